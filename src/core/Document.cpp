@@ -1,0 +1,1508 @@
+#include "core/Document.h"
+
+#include "core/Attribute.h"
+#include "core/AttributeLink.h"
+#include "core/AttributeLinkList.h"
+#include "core/DependencyGraph.h"
+#include "core/DocumentObject.h"
+#include "core/DocumentObjectFactory.h"
+#include "core/LifecycleTrace.h"
+#include "core/SoftAssert.h"
+#include "core/SystemDispatcher.h"
+#include "core/Transaction.h"
+#include "core/VariantCompare.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+
+namespace Tavrin {
+
+namespace {
+
+const QString kDesignLayer = QStringLiteral("DesignLayer");
+constexpr quint32 kRemovedFromBatch = 0xFFFFFFFFu;
+
+std::span<const UniqueId> oneId(const UniqueId &id)
+{
+    return std::span<const UniqueId>(&id, 1);
+}
+
+UniqueId idOf(const DocumentObject *object)
+{
+    return object ? object->id() : UniqueId::null();
+}
+
+} // namespace
+
+struct Document::Private
+{
+    explicit Private(Document *q)
+        : dispatcher(q)
+    {
+    }
+
+    // Declared in reverse order of destruction: the dispatcher goes last.
+    SystemDispatcher dispatcher;
+
+    bool bulkActive = false;
+    quint32 batchCounter = 0;
+    quint32 currentBatch = 0;
+    std::vector<quint32> openBatches;
+    QList<DocumentObject *> pending;
+    QList<DocumentObject *> removedWhileOpen;
+
+    LivePreviewHooks preview;
+    quint64 activeToken = 0;
+    quint64 tokenCounter = 0;
+    bool retracting = false;
+    quint64 suspendedToken = 0;
+    int previewWriteDepth = 0;
+
+    std::vector<std::unique_ptr<DocumentObject>> objects;
+    QHash<UniqueId, DocumentObject *> index;
+
+    std::vector<std::unique_ptr<Transaction>> undo;
+    std::vector<std::unique_ptr<Transaction>> redo;
+    std::unique_ptr<Transaction> open;
+    std::function<void(HeldInterrupt)> heldFinish;
+    quint64 heldSerial = 0;
+    int undoLimit = 50;
+    quint64 transactionCounter = 0;
+    bool reopened = false;
+
+    DependencyGraph graph;
+    bool graphStale = false;
+
+    quint64 removalCounter = 0;
+    bool modified = false;
+    quint64 cleanEpoch = 0;
+    int stampSuppression = 0;
+    bool shuttingDown = false;
+
+    DocumentObject *activeLayer = nullptr;
+    DocumentObject *activeType = nullptr;
+    DocumentObject *activeDepartment = nullptr;
+    DocumentObject *activeContainer = nullptr;
+    ViewState view;
+
+    bool inOpenBatch(const DocumentObject *object) const
+    {
+        const quint32 batch = object->bulkBatchId();
+        return batch != 0
+               && std::find(openBatches.begin(), openBatches.end(), batch) != openBatches.end();
+    }
+};
+
+// What a rollback or replay must revisit once every value is back and every object exists.
+struct Document::ReplayState
+{
+    struct Remembered
+    {
+        Attribute *attribute;
+        DocumentObject *owner;
+        UniqueId ownerId;
+    };
+    bool structural = false;
+    std::vector<Remembered> lists;
+    std::vector<Remembered> links;
+    // Edges owner -> target that the overwritten link values held; dropped afterwards unless
+    // a link of the owner still resolves to the target.
+    std::vector<std::pair<UniqueId, UniqueId>> previousEdges;
+};
+
+// --- construction ------------------------------------------------------------------------------
+
+Document::Document(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>(this))
+{
+    d->dispatcher.installDefaultSystems();
+}
+
+Document::~Document()
+{
+    d->shuttingDown = true;
+    d->preview = {};
+    d->activeToken = 0;
+    {
+        lifecycle::Span span(QStringLiteral("shutdown ~Document"), QString::number(d->index.size()));
+        d->dispatcher.shutDown();
+    }
+    d->graph.clear();
+    d->pending.clear();
+    d->heldFinish = nullptr;
+    d->open.reset();
+    d->redo.clear();
+    d->undo.clear();
+    d->index.clear();
+    while (!d->objects.empty()) {
+        d->objects.pop_back();
+    }
+    d.reset();
+}
+
+// --- objects -----------------------------------------------------------------------------------
+
+DocumentObject *Document::addObject(std::unique_ptr<DocumentObject> object)
+{
+    TAVRIN_ASSERT(object, return nullptr);
+    DocumentObject *raw = object.get();
+    const UniqueId id = raw->id();
+    raw->setDocument(this);
+    d->index.insert(id, raw);
+    d->objects.push_back(std::move(object));
+    if (d->open && !m_silent) {
+        d->open->recordCreation(id, raw->typeName(), {});
+    }
+    if (d->bulkActive) {
+        raw->m_bulkBatchId = d->currentBatch;
+        d->pending.append(raw);
+    } else {
+        emit objectAdded(raw);
+        if (d->dispatcher.wants(SystemEventKind::Added) && d->index.contains(id)) {
+            d->dispatcher.notify(SystemEventKind::Added, oneId(id));
+        }
+    }
+    markModified();
+    return raw;
+}
+
+void Document::removeObject(const UniqueId &idArgument)
+{
+    const UniqueId id = idArgument; // the argument may be the leaving object's own id
+    ensureDependencyGraph();
+    DocumentObject *object = d->index.value(id);
+    if (!object) {
+        return;
+    }
+    const bool inOpenBatch = d->inOpenBatch(object);
+    if (!inOpenBatch && d->dispatcher.wants(SystemEventKind::AboutToRemove)) {
+        d->dispatcher.notify(SystemEventKind::AboutToRemove, oneId(id), false);
+        object = d->index.value(id);
+        if (!object) {
+            return;
+        }
+    }
+    if (!m_silent) {
+        for (const UniqueId &referrer : d->graph.dependents(id)) {
+            if (DocumentObject *container = findObject(referrer)) {
+                container->removeMember(object);
+            }
+        }
+        if (object->typeName() == kDesignLayer) {
+            m_layerReplacement = findSurvivingDesignLayer({id});
+        }
+        for (const UniqueId &referrer : d->graph.dependents(id)) {
+            if (DocumentObject *dependent = findObject(referrer)) {
+                dependent->onReferencedObjectRemoved(object);
+            }
+        }
+        m_layerReplacement = nullptr;
+    }
+    if (d->open && !m_silent) {
+        d->open->recordDeletion(id, object->typeName(), object->attributesToVariantMap(),
+                                UniqueId::null());
+    }
+    d->graph.removeAllDependencies(id);
+    if (inOpenBatch) {
+        if (d->bulkActive && object->bulkBatchId() == d->currentBatch) {
+            d->pending.removeOne(object);
+        } else {
+            d->removedWhileOpen.append(object);
+        }
+    }
+    d->index.remove(id);
+    ++d->removalCounter;
+
+    const auto owns = [object](const std::unique_ptr<DocumentObject> &p) { return p.get() == object; };
+    if (std::find_if(d->objects.begin(), d->objects.end(), owns) != d->objects.end()) {
+        clearActiveOrganisationFor(object, {id});
+        emit aboutToRemoveObject(object);
+        releaseLinksTo({object});
+        // Handlers may have changed the list: find the object again.
+        const auto it = std::find_if(d->objects.begin(), d->objects.end(), owns);
+        if (it != d->objects.end()) {
+            d->objects.erase(it);
+        }
+    }
+    bumpStructuralGeneration();
+    emit objectRemoved(id);
+    markModified();
+}
+
+void Document::removeObjects(const QList<UniqueId> &ids)
+{
+    if (ids.isEmpty()) {
+        return;
+    }
+    ensureDependencyGraph();
+    QSet<UniqueId> removal;
+    removal.reserve(ids.size());
+    std::vector<std::pair<UniqueId, DocumentObject *>> targets;
+    for (const UniqueId &id : ids) {
+        DocumentObject *object = d->index.value(id);
+        if (object && !removal.contains(id)) {
+            removal.insert(id);
+            targets.emplace_back(id, object);
+        }
+    }
+    if (targets.empty()) {
+        return;
+    }
+
+    bool markedCurrentBatch = false;
+    if (d->dispatcher.wants(SystemEventKind::AboutToRemove) || !d->openBatches.empty()) {
+        std::vector<UniqueId> announced;
+        for (const auto &[id, object] : targets) {
+            if (!d->inOpenBatch(object)) {
+                announced.push_back(id);
+            } else if (d->bulkActive && object->bulkBatchId() == d->currentBatch) {
+                object->m_bulkBatchId = kRemovedFromBatch;
+                markedCurrentBatch = true;
+            } else {
+                d->removedWhileOpen.append(object);
+            }
+        }
+        d->dispatcher.notify(SystemEventKind::AboutToRemove, announced, false);
+        // A system may have removed targets itself.
+        std::erase_if(targets, [this](const auto &t) { return d->index.value(t.first) != t.second; });
+    }
+
+    if (!m_silent) {
+        m_layerReplacement = findSurvivingDesignLayer(removal);
+    }
+    QSet<const DocumentObject *> leaving;
+    for (const auto &[id, object] : targets) {
+        if (d->index.value(id) != object) {
+            continue; // removed meanwhile by a handler
+        }
+        if (!m_silent) {
+            for (const UniqueId &referrer : d->graph.dependents(id)) {
+                if (removal.contains(referrer)) {
+                    continue;
+                }
+                if (DocumentObject *container = findObject(referrer)) {
+                    container->removeMember(object);
+                }
+            }
+            for (const UniqueId &referrer : d->graph.dependents(id)) {
+                if (removal.contains(referrer)) {
+                    continue;
+                }
+                if (DocumentObject *dependent = findObject(referrer)) {
+                    dependent->onReferencedObjectRemoved(object);
+                }
+            }
+        }
+        if (d->open && !m_silent) {
+            d->open->recordDeletion(id, object->typeName(), object->attributesToVariantMap(),
+                                    UniqueId::null());
+        }
+        d->graph.removeAllDependencies(id);
+        d->index.remove(id);
+        leaving.insert(object);
+        clearActiveOrganisationFor(object, removal);
+        emit aboutToRemoveObject(object);
+    }
+    m_layerReplacement = nullptr;
+    if (markedCurrentBatch) {
+        d->pending.removeIf(
+            [](DocumentObject *o) { return o->bulkBatchId() == kRemovedFromBatch; });
+    }
+
+    ++d->removalCounter;
+    releaseLinksTo(leaving);
+    std::erase_if(d->objects, [&leaving](const std::unique_ptr<DocumentObject> &p) {
+        return leaving.contains(p.get());
+    });
+    bumpStructuralGeneration();
+    for (const UniqueId &id : std::as_const(removal)) {
+        emit objectRemoved(id);
+    }
+    markModified();
+}
+
+void Document::beginBulkAdd()
+{
+    d->bulkActive = true;
+    d->pending.clear();
+    quint32 next = d->batchCounter;
+    do {
+        next = next + 1;
+    } while (next == 0 || next == kRemovedFromBatch);
+    d->batchCounter = next;
+    d->currentBatch = next;
+    d->openBatches.push_back(next);
+    d->dispatcher.beginBulk();
+}
+
+void Document::endBulkAdd()
+{
+    d->bulkActive = false;
+    const QList<DocumentObject *> pending = std::move(d->pending);
+    d->pending.clear();
+    const quint32 batch = d->currentBatch;
+    d->currentBatch = 0;
+    const qsizetype removedBefore = d->removedWhileOpen.size();
+
+    emit bulkObjectsAdded(pending);
+
+    std::erase(d->openBatches, batch);
+    std::vector<UniqueId> ids;
+    std::vector<DocumentObject *> announced;
+    if (d->dispatcher.wants(SystemEventKind::Added) && !pending.isEmpty()) {
+        const QSet<DocumentObject *> removedSince(d->removedWhileOpen.cbegin() + removedBefore,
+                                                  d->removedWhileOpen.cend());
+        for (DocumentObject *object : pending) {
+            if (!removedSince.contains(object)) {
+                announced.push_back(object);
+                ids.push_back(object->id());
+            }
+        }
+    }
+    if (d->openBatches.empty()) {
+        d->removedWhileOpen.clear();
+    } else {
+        d->removedWhileOpen.resize(removedBefore);
+    }
+    d->dispatcher.endBulk(ids, announced);
+}
+
+bool Document::isBulkAdding() const
+{
+    return d->bulkActive;
+}
+
+bool Document::isInOpenBatch(const DocumentObject *object) const
+{
+    return object && d->inOpenBatch(object);
+}
+
+const std::vector<std::unique_ptr<DocumentObject>> &Document::objects() const
+{
+    return d->objects;
+}
+
+DocumentObject *Document::findObject(const UniqueId &id) const
+{
+    return d->index.value(id, nullptr);
+}
+
+quint64 Document::removalCount() const
+{
+    return d->removalCounter;
+}
+
+DependencyGraph &Document::dependencyGraph()
+{
+    return d->graph;
+}
+
+void Document::markDependencyGraphStale()
+{
+    d->graphStale = true;
+}
+
+void Document::ensureDependencyGraph()
+{
+    if (!d->graphStale) {
+        return;
+    }
+    d->graphStale = false;
+    for (const auto &object : d->objects) {
+        for (Attribute *link : object->linkAttributes()) {
+            link->registerLinkDependencies(this);
+        }
+    }
+}
+
+SystemDispatcher *Document::systems() const
+{
+    return &d->dispatcher;
+}
+
+void Document::releaseLinksTo(const QSet<const DocumentObject *> &removed)
+{
+    if (removed.isEmpty()) {
+        return;
+    }
+    for (const auto &object : d->objects) {
+        for (Attribute *link : object->linkAttributes()) {
+            link->releaseTargets(removed);
+        }
+    }
+}
+
+DocumentObject *Document::findSurvivingDesignLayer(const QSet<UniqueId> &excluded) const
+{
+    if (d->activeLayer && !excluded.contains(d->activeLayer->id())) {
+        return d->activeLayer;
+    }
+    for (const auto &object : d->objects) {
+        if (!excluded.contains(object->id()) && object->typeName() == kDesignLayer) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void Document::clearActiveOrganisationFor(DocumentObject *object, const QSet<UniqueId> &excluded)
+{
+    if (object == d->activeLayer) {
+        if (d->open && !m_silent && !d->open->hasActiveLayerBefore()) {
+            d->open->setActiveLayerBefore(object->id());
+        }
+        d->activeLayer = findSurvivingDesignLayer(excluded);
+        emit activeDesignLayerChanged(d->activeLayer);
+    }
+    if (object == d->activeType) {
+        d->activeType = nullptr;
+        emit activeObjectTypeChanged(nullptr);
+    }
+    if (object == d->activeDepartment) {
+        d->activeDepartment = nullptr;
+        emit activeDepartmentChanged(nullptr);
+    }
+    if (object == d->activeContainer) {
+        d->activeContainer = nullptr;
+        emit activeContainerChanged(nullptr);
+    }
+}
+
+// --- modified state and the change hub ---------------------------------------------------------
+
+bool Document::isModified() const
+{
+    return d->modified;
+}
+
+void Document::markModified()
+{
+    if (!d->modified) {
+        d->modified = true;
+        emit documentModified(true);
+    }
+}
+
+void Document::setModified(bool modified)
+{
+    if (!modified) {
+        ++d->cleanEpoch;
+    }
+    if (d->modified != modified) {
+        d->modified = modified;
+        emit documentModified(modified);
+    }
+}
+
+void Document::markModifiedNonUndoable()
+{
+    ++d->cleanEpoch;
+    markModified();
+}
+
+quint64 Document::cleanEpoch() const
+{
+    return d->cleanEpoch;
+}
+
+int Document::livePreviewWriteDepth() const
+{
+    return d->previewWriteDepth;
+}
+
+void Document::signalAttributeChanged(Attribute *attribute)
+{
+    if (!attribute) {
+        return;
+    }
+    AttributeContainer *owner = attribute->owner();
+    DocumentObject *object = owner ? owner->asDocumentObject() : nullptr;
+    if (object && d->dispatcher.wants(SystemEventKind::AttributeEdited) && !d->inOpenBatch(object)) {
+        const UniqueId id = object->id();
+        d->dispatcher.notifyEdited(object, attribute);
+        if (d->index.value(id) != object && object->document() == this) {
+            return; // a system removed the object while it was told of the edit
+        }
+    }
+    if (m_silent) {
+        return;
+    }
+    markModified();
+    if (d->bulkActive) {
+        return;
+    }
+    if (d->stampSuppression == 0) {
+        attribute->setModifiedTime(quint32(QDateTime::currentSecsSinceEpoch()));
+    }
+    if (!object) {
+        return;
+    }
+    if (d->stampSuppression == 0) {
+        object->modifiedAt().fromVariant(double(QDateTime::currentMSecsSinceEpoch()));
+    }
+    emit object->objectChanged();
+}
+
+// --- active organisation -----------------------------------------------------------------------
+
+DocumentObject *Document::activeDesignLayer() const
+{
+    return d->activeLayer;
+}
+
+DocumentObject *Document::activeObjectType() const
+{
+    return d->activeType;
+}
+
+DocumentObject *Document::activeDepartment() const
+{
+    return d->activeDepartment;
+}
+
+DocumentObject *Document::activeContainer() const
+{
+    return d->activeContainer;
+}
+
+void Document::setActiveDesignLayer(DocumentObject *layer)
+{
+    if (layer == d->activeLayer) {
+        return;
+    }
+    if (d->open && !m_silent && !d->open->hasActiveLayerBefore()) {
+        d->open->setActiveLayerBefore(idOf(d->activeLayer));
+    }
+    d->activeLayer = layer;
+    emit activeDesignLayerChanged(layer);
+}
+
+void Document::setActiveObjectType(DocumentObject *type)
+{
+    if (type != d->activeType) {
+        d->activeType = type;
+        emit activeObjectTypeChanged(type);
+    }
+}
+
+void Document::setActiveDepartment(DocumentObject *department)
+{
+    if (department != d->activeDepartment) {
+        d->activeDepartment = department;
+        emit activeDepartmentChanged(department);
+    }
+}
+
+void Document::setActiveContainer(DocumentObject *container)
+{
+    if (container != d->activeContainer) {
+        d->activeContainer = container;
+        emit activeContainerChanged(container);
+    }
+}
+
+const Document::ViewState &Document::viewState() const
+{
+    return d->view;
+}
+
+void Document::setViewState(const ViewState &state)
+{
+    d->view = state;
+}
+
+// --- transactions ------------------------------------------------------------------------------
+
+void Document::openTransaction(const QString &nameArgument)
+{
+    const QString name = nameArgument;
+    retractPreview(PreviewInterrupt::NewTransaction);
+    finishHeld(HeldInterrupt::Finish);
+    if (d->open) {
+        commitTransaction();
+    }
+    auto transaction = std::make_unique<Transaction>(name);
+    ++d->transactionCounter;
+    transaction->setSerial(d->transactionCounter);
+    transaction->setOpenState(!d->modified, d->cleanEpoch);
+    d->open = std::move(transaction);
+    d->reopened = false;
+    d->redo.clear();
+    emit transactionOpened(name);
+}
+
+void Document::commitTransaction()
+{
+    if (!d->open) {
+        return;
+    }
+    bool heldChanged = false;
+    if (isTransactionHeld()) {
+        d->heldFinish = nullptr;
+        d->heldSerial = 0;
+        heldChanged = true;
+    }
+    if (d->open->isEmpty()) {
+        d->open.reset();
+        emit transactionClosed();
+        if (heldChanged) {
+            emit heldTransactionChanged();
+        }
+        return;
+    }
+    if (d->open->hasActiveLayerBefore()) {
+        d->open->setActiveLayerAfter(idOf(d->activeLayer));
+    }
+    d->undo.push_back(std::move(d->open));
+    while (d->undo.size() > size_t(d->undoLimit)) {
+        d->undo.erase(d->undo.begin());
+    }
+    emit transactionCommitted();
+    emit transactionClosed();
+    markModified();
+    if (heldChanged) {
+        emit heldTransactionChanged();
+    }
+}
+
+Attribute *Document::snapshotTarget(DocumentObject *object, Attribute *recorded,
+                                    const QString &name) const
+{
+    // The recorded pointer is trusted only while the object still holds that attribute: a
+    // step reopened after its objects changed must never write through a stale pointer.
+    if (recorded) {
+        const auto &attributes = object->attributes();
+        if (std::find(attributes.begin(), attributes.end(), recorded) != attributes.end()) {
+            return recorded;
+        }
+    }
+    return object->attributeByName(name);
+}
+
+void Document::restoreSnapshotValue(Attribute *attribute, const QVariant &value, ReplayState &state)
+{
+    if (attribute->isStructural()) {
+        state.structural = true;
+    }
+    DocumentObject *owner = attribute->ownerObject();
+    if (auto *link = dynamic_cast<AttributeLink *>(attribute)) {
+        if (link->target() && owner) {
+            state.previousEdges.emplace_back(owner->id(), link->targetId());
+        }
+        link->fromVariant(value);
+        state.links.push_back({link, owner, idOf(owner)});
+    } else if (auto *list = dynamic_cast<AttributeLinkList *>(attribute)) {
+        if (owner) {
+            const std::vector<UniqueId> ids = list->linkedIds();
+            const auto &targets = list->targets();
+            for (size_t i = 0; i < std::min(ids.size(), targets.size()); ++i) {
+                if (targets[i]) {
+                    state.previousEdges.emplace_back(owner->id(), ids[i]);
+                }
+            }
+        }
+        list->fromVariant(value);
+        state.lists.push_back({list, owner, idOf(owner)});
+    } else {
+        attribute->fromVariant(value);
+    }
+}
+
+void Document::resolveAfterReplay(const std::vector<DocumentObject *> &recreated,
+                                  ReplayState &state)
+{
+    for (DocumentObject *object : recreated) {
+        for (Attribute *link : object->linkAttributes()) {
+            link->resolveLinks(this);
+        }
+    }
+    // Remembered attributes whose object left during the replay are skipped.
+    const auto alive = [this](const ReplayState::Remembered &r) {
+        return r.owner && d->index.value(r.ownerId) == r.owner;
+    };
+    for (const auto &r : state.lists) {
+        if (alive(r)) {
+            r.attribute->resolveLinks(this);
+        }
+    }
+    for (const auto &r : state.links) {
+        if (alive(r)) {
+            r.attribute->resolveLinks(this);
+        }
+    }
+    // Links elsewhere that still name a recreated object point at it again.
+    if (!recreated.empty()) {
+        QSet<UniqueId> ids;
+        for (DocumentObject *object : recreated) {
+            ids.insert(object->id());
+        }
+        for (const auto &object : d->objects) {
+            for (Attribute *link : object->linkAttributes()) {
+                link->reacquireTargets(this, ids);
+            }
+        }
+    }
+    for (const auto &[ownerId, targetId] : state.previousEdges) {
+        DocumentObject *owner = findObject(ownerId);
+        if (!owner) {
+            continue;
+        }
+        const auto &links = owner->linkAttributes();
+        const bool stillUsed = std::any_of(links.begin(), links.end(), [&](const Attribute *l) {
+            return l->holdsResolvedTarget(targetId);
+        });
+        if (!stillUsed) {
+            d->graph.removeDependency(ownerId, targetId);
+        }
+    }
+}
+
+DocumentObject *Document::recreateFromRecord(const QString &typeName, const UniqueId &id,
+                                             const QVariantMap &state)
+{
+    std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
+    if (!object) {
+        return nullptr;
+    }
+    object->setId(id);
+    object->setDocument(this);
+    object->materializeDynamicAttributes(state);
+    object->attributesFromVariantMap(state);
+    DocumentObject *raw = object.get();
+    d->objects.push_back(std::move(object));
+    d->index.insert(id, raw);
+    return raw;
+}
+
+void Document::abortTransaction()
+{
+    if (!d->open) {
+        return;
+    }
+    bool heldChanged = false;
+    if (isTransactionHeld()) {
+        d->heldFinish = nullptr;
+        d->heldSerial = 0;
+        heldChanged = true;
+    }
+    const bool wasSilent = m_silent;
+    m_silent = true;
+    Transaction &t = *d->open;
+
+    QSet<UniqueId> deleted;
+    for (const ObjectDeletionRecord &r : t.deletions()) {
+        deleted.insert(r.objectId);
+    }
+    ReplayState state;
+    std::vector<UniqueId> restored;
+    QSet<UniqueId> restoredSet;
+    const auto &snapshots = t.snapshots();
+    for (size_t i = snapshots.size(); i-- > 0;) {
+        const AttributeSnapshot &s = snapshots[i];
+        if (deleted.contains(s.objectId)) {
+            continue; // the deletion record holds the state from before the step
+        }
+        DocumentObject *object = findObject(s.objectId);
+        if (!object) {
+            continue;
+        }
+        Attribute *attribute = snapshotTarget(object, s.attribute, s.propertyName);
+        if (!attribute) {
+            continue;
+        }
+        restoreSnapshotValue(attribute, s.priorValue, state);
+        attribute->setModifiedTime(s.priorModified);
+        if (s.priorTimeIndex >= 0 && size_t(s.priorTimeIndex) < t.priorObjectTimes().size()) {
+            object->modifiedAt().fromVariant(t.priorObjectTimes()[size_t(s.priorTimeIndex)]);
+        }
+        if (!s.objectId.isNull() && !restoredSet.contains(s.objectId)) {
+            restoredSet.insert(s.objectId);
+            restored.push_back(s.objectId);
+        }
+    }
+
+    std::vector<DocumentObject *> recreated;
+    for (const ObjectDeletionRecord &r : t.deletions()) {
+        if (d->index.contains(r.objectId)) {
+            continue;
+        }
+        if (DocumentObject *object = recreateFromRecord(r.typeName, r.objectId, r.fullState)) {
+            recreated.push_back(object);
+        }
+    }
+    resolveAfterReplay(recreated, state);
+
+    std::vector<UniqueId> recreatedIds;
+    if (recreated.empty()) {
+        if (state.structural) {
+            bumpStructuralGeneration();
+        }
+    } else {
+        for (DocumentObject *object : recreated) {
+            object->onRecreatedFromHistory();
+            recreatedIds.push_back(object->id());
+        }
+        bumpStructuralGeneration();
+        d->dispatcher.notify(SystemEventKind::Recreated, recreatedIds, recreated);
+    }
+
+    m_silent = wasSilent;
+    std::unique_ptr<Transaction> aborted = std::move(d->open);
+
+    if (d->dispatcher.wants(SystemEventKind::Restored) && !restored.empty()) {
+        m_silent = true;
+        d->dispatcher.notify(SystemEventKind::Restored, restored, false);
+        m_silent = wasSilent;
+    }
+    for (size_t i = recreated.size(); i-- > 0;) {
+        if (d->index.value(recreatedIds[i]) == recreated[i]) {
+            emit objectAdded(recreated[i]);
+        }
+    }
+    restoreActiveDesignLayer(*aborted, true);
+    emitObjectChangedQuietly(restored, false);
+
+    if (aborted->creations().empty() && aborted->cleanAtOpen()
+        && aborted->cleanEpochAtOpen() == d->cleanEpoch && d->modified) {
+        d->modified = false;
+        emit documentModified(false);
+    }
+    emit transactionAborted();
+    emit transactionClosed();
+    if (heldChanged) {
+        emit heldTransactionChanged();
+    }
+}
+
+void Document::discardTransaction()
+{
+    if (!d->open) {
+        return;
+    }
+    d->open.reset();
+    emit transactionClosed();
+}
+
+bool Document::discardIfNoNetChange()
+{
+    if (!d->open || !d->open->creations().empty() || !d->open->deletions().empty()) {
+        return false;
+    }
+    const Transaction &t = *d->open;
+    std::vector<std::pair<Attribute *, DocumentObject *>> resolved;
+    for (const AttributeSnapshot &s : t.snapshots()) {
+        DocumentObject *object = findObject(s.objectId);
+        Attribute *attribute = object ? snapshotTarget(object, s.attribute, s.propertyName) : nullptr;
+        if (!attribute || !variantsEqual(attribute->toVariant(), s.priorValue)) {
+            return false;
+        }
+        resolved.emplace_back(attribute, object);
+    }
+    for (size_t i = 0; i < resolved.size(); ++i) {
+        const AttributeSnapshot &s = t.snapshots()[i];
+        resolved[i].first->setModifiedTime(s.priorModified);
+        if (s.priorTimeIndex >= 0 && size_t(s.priorTimeIndex) < t.priorObjectTimes().size()) {
+            resolved[i].second->modifiedAt().fromVariant(
+                t.priorObjectTimes()[size_t(s.priorTimeIndex)]);
+        }
+    }
+    const bool backToClean = t.cleanAtOpen() && t.cleanEpochAtOpen() == d->cleanEpoch;
+    const bool wasReopened = d->reopened;
+    d->open.reset();
+    d->reopened = false;
+    if (backToClean && d->modified) {
+        d->modified = false;
+        emit documentModified(false);
+    }
+    if (wasReopened) {
+        emit undoStackChanged();
+    }
+    emit transactionClosed();
+    return true;
+}
+
+bool Document::recordExistingCreation(const UniqueId &id)
+{
+    DocumentObject *object = findObject(id);
+    if (!d->open || m_silent || !object) {
+        return false;
+    }
+    d->open->recordCreation(id, object->typeName(), {});
+    markModified();
+    return true;
+}
+
+bool Document::reopenLastTransaction()
+{
+    if (d->open || d->undo.empty()) {
+        return false;
+    }
+    retractPreview(PreviewInterrupt::NewTransaction);
+    if (d->open || d->undo.empty()) {
+        return false; // the preview's owner changed the history meanwhile
+    }
+    d->open = std::move(d->undo.back());
+    d->undo.pop_back();
+    ++d->transactionCounter;
+    d->reopened = true;
+    d->redo.clear();
+    return true;
+}
+
+bool Document::finishHeld(HeldInterrupt interrupt)
+{
+    if (d->heldFinish && d->open && d->heldSerial == d->transactionCounter) {
+        std::function<void(HeldInterrupt)> finish = std::move(d->heldFinish);
+        d->heldFinish = nullptr;
+        d->heldSerial = 0;
+        finish(interrupt);
+        emit heldTransactionChanged();
+        return true;
+    }
+    d->heldFinish = nullptr;
+    return false;
+}
+
+bool Document::canJoinTransaction()
+{
+    const quint64 serial = d->transactionCounter;
+    if (finishHeld(HeldInterrupt::Finish) && d->open && d->transactionCounter == serial) {
+        commitTransaction();
+    }
+    return d->open != nullptr;
+}
+
+void Document::holdTransaction(std::function<void(HeldInterrupt)> finish)
+{
+    d->heldFinish = std::move(finish);
+    d->heldSerial = d->transactionCounter;
+    emit heldTransactionChanged();
+}
+
+bool Document::releaseHeldTransaction()
+{
+    const quint64 serial = d->heldSerial;
+    const bool finished = finishHeld(HeldInterrupt::Finish);
+    if (finished && d->open && d->transactionCounter == serial) {
+        commitTransaction();
+    }
+    return finished;
+}
+
+void Document::pushUndoTransaction(std::unique_ptr<Transaction> transaction)
+{
+    if (!transaction) {
+        return;
+    }
+    d->undo.push_back(std::move(transaction));
+    while (d->undo.size() > size_t(d->undoLimit)) {
+        d->undo.erase(d->undo.begin());
+    }
+}
+
+void Document::pushRedoTransaction(std::unique_ptr<Transaction> transaction)
+{
+    if (transaction) {
+        d->redo.push_back(std::move(transaction));
+    }
+}
+
+void Document::clearUndos()
+{
+    d->undo.clear();
+    d->redo.clear();
+}
+
+QStringList Document::undoStackNames() const
+{
+    QStringList names;
+    for (const auto &t : d->undo) {
+        names.append(t->name());
+    }
+    return names;
+}
+
+QStringList Document::redoStackNames() const
+{
+    QStringList names;
+    for (const auto &t : d->redo) {
+        names.append(t->name());
+    }
+    return names;
+}
+
+Transaction *Document::currentTransaction() const
+{
+    return d->open.get();
+}
+
+const std::vector<std::unique_ptr<Transaction>> &Document::undoStack() const
+{
+    return d->undo;
+}
+
+const std::vector<std::unique_ptr<Transaction>> &Document::redoStack() const
+{
+    return d->redo;
+}
+
+quint64 Document::transactionCounter() const
+{
+    return d->transactionCounter;
+}
+
+bool Document::isTransactionHeld() const
+{
+    return d->heldFinish && d->open && d->heldSerial == d->transactionCounter;
+}
+
+int Document::undoDepthLimit() const
+{
+    return d->undoLimit;
+}
+
+void Document::restoreActiveDesignLayer(const Transaction &transaction, bool allowed)
+{
+    if (!allowed || !transaction.hasActiveLayerBefore() || transaction.activeLayerBefore().isNull()) {
+        return;
+    }
+    DocumentObject *layer = findObject(transaction.activeLayerBefore());
+    if (layer && layer->typeName() == kDesignLayer && layer != d->activeLayer) {
+        d->activeLayer = layer;
+        emit activeDesignLayerChanged(layer);
+    }
+}
+
+void Document::emitObjectChangedQuietly(const std::vector<UniqueId> &ids, bool recompute)
+{
+    ++d->stampSuppression;
+    for (const UniqueId &id : ids) {
+        if (DocumentObject *object = findObject(id)) {
+            if (recompute) {
+                object->recompute();
+            }
+            emit object->objectChanged();
+        }
+    }
+    --d->stampSuppression;
+}
+
+// --- undo and redo -----------------------------------------------------------------------------
+
+void Document::restoreForReplay(const Transaction &source, Transaction &twin,
+                                const QSet<UniqueId> &skip, ReplayState &state)
+{
+    const auto &snapshots = source.snapshots();
+    for (size_t i = snapshots.size(); i-- > 0;) {
+        const AttributeSnapshot &s = snapshots[i];
+        if (skip.contains(s.objectId)) {
+            continue;
+        }
+        DocumentObject *object = findObject(s.objectId);
+        if (!object) {
+            continue;
+        }
+        Attribute *attribute = object->attributeByName(s.propertyName);
+        if (attribute) {
+            twin.recordSnapshot(attribute);
+        }
+        if (s.priorTimeIndex >= 0 && size_t(s.priorTimeIndex) < source.priorObjectTimes().size()) {
+            object->modifiedAt().fromVariant(source.priorObjectTimes()[size_t(s.priorTimeIndex)]);
+        }
+        if (attribute) {
+            if (attribute->isStructural()) {
+                state.structural = true;
+            }
+            attribute->setModifiedTime(s.priorModified);
+            restoreSnapshotValue(attribute, s.priorValue, state);
+        }
+    }
+}
+
+bool Document::removeForReplay(const std::vector<UniqueId> &ids,
+                               const std::vector<QString> &typeNames,
+                               const std::vector<UniqueId> &layerIds, Transaction &twin,
+                               bool recordAsCreation)
+{
+    const QSet<UniqueId> excluded(ids.begin(), ids.end());
+    QSet<const DocumentObject *> leaving;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const UniqueId id = ids[i];
+        DocumentObject *object = findObject(id);
+        if (!object) {
+            continue;
+        }
+        if (recordAsCreation) {
+            twin.recordCreation(id, typeNames[i], object->attributesToVariantMap());
+        } else {
+            twin.recordDeletion(id, typeNames[i], object->attributesToVariantMap(), layerIds[i]);
+        }
+        d->graph.removeAllDependencies(id);
+        d->index.remove(id);
+        clearActiveOrganisationFor(object, excluded);
+        emit aboutToRemoveObject(object);
+        emit objectRemoved(id);
+        leaving.insert(object);
+    }
+    if (leaving.isEmpty()) {
+        return false;
+    }
+    ++d->removalCounter;
+    releaseLinksTo(leaving);
+    std::erase_if(d->objects, [&leaving](const std::unique_ptr<DocumentObject> &p) {
+        return leaving.contains(p.get());
+    });
+    return true;
+}
+
+std::vector<DocumentObject *> Document::recreateForReplay(const std::vector<UniqueId> &ids,
+                                                          const std::vector<QString> &typeNames,
+                                                          const std::vector<QVariantMap> &states,
+                                                          const std::vector<UniqueId> &layerIds,
+                                                          Transaction &twin, bool recordAsDeletion)
+{
+    std::vector<DocumentObject *> recreated;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (d->index.contains(ids[i])) {
+            continue;
+        }
+        DocumentObject *object = recreateFromRecord(typeNames[i], ids[i], states[i]);
+        if (!object) {
+            continue;
+        }
+        if (recordAsDeletion) {
+            twin.recordDeletion(ids[i], typeNames[i], object->attributesToVariantMap(), layerIds[i]);
+        } else {
+            twin.recordCreation(ids[i], typeNames[i], object->attributesToVariantMap());
+        }
+        recreated.push_back(object);
+    }
+    return recreated;
+}
+
+void Document::finishReplay(const std::vector<DocumentObject *> &recreated, bool removedAny,
+                            ReplayState &state, const Transaction &step, Transaction &twin,
+                            bool wasSilent, bool mayFollow, const UniqueId &layerBefore,
+                            const std::vector<UniqueId> &restoredIds)
+{
+    resolveAfterReplay(recreated, state);
+    std::vector<UniqueId> recreatedIds;
+    if (recreated.empty()) {
+        if (removedAny || state.structural) {
+            bumpStructuralGeneration();
+        }
+    } else {
+        for (DocumentObject *object : recreated) {
+            object->onRecreatedFromHistory();
+        }
+        bumpStructuralGeneration();
+    }
+    for (DocumentObject *object : recreated) {
+        recreatedIds.push_back(object->id());
+    }
+    const QSet<UniqueId> recreatedSet(recreatedIds.begin(), recreatedIds.end());
+    if (!recreated.empty()) {
+        d->dispatcher.notify(SystemEventKind::Recreated, recreatedIds, recreated);
+    }
+    for (size_t i = recreated.size(); i-- > 0;) {
+        if (d->index.value(recreatedIds[i]) == recreated[i]) {
+            emit objectAdded(recreated[i]);
+        }
+    }
+    m_silent = wasSilent;
+    restoreActiveDesignLayer(step, mayFollow || idOf(d->activeLayer) != layerBefore);
+    if (twin.hasActiveLayerBefore()) {
+        twin.setActiveLayerAfter(idOf(d->activeLayer));
+    }
+    notifyRestored(restoredIds, recreatedSet);
+    emitObjectChangedQuietly(restoredIds, true);
+}
+
+void Document::notifyRestored(const std::vector<UniqueId> &restored,
+                              const QSet<UniqueId> &recreated)
+{
+    if (!d->dispatcher.wants(SystemEventKind::Restored) || restored.empty()) {
+        return;
+    }
+    std::vector<UniqueId> ids;
+    for (const UniqueId &id : restored) {
+        if (!recreated.contains(id) && d->index.contains(id)) {
+            ids.push_back(id);
+        }
+    }
+    const bool wasSilent = m_silent;
+    m_silent = true;
+    d->dispatcher.notify(SystemEventKind::Restored, ids, false);
+    m_silent = wasSilent;
+}
+
+void Document::undo()
+{
+    if (d->undo.empty() && !d->open) {
+        return;
+    }
+    retractPreview(PreviewInterrupt::UndoRedo);
+    if (finishHeld(HeldInterrupt::Undo)) {
+        abortTransaction(); // undo during a held gesture cancels the gesture
+        return;
+    }
+    if (d->undo.empty()) {
+        return;
+    }
+    if (d->open) {
+        commitTransaction();
+    }
+    std::unique_ptr<Transaction> step = std::move(d->undo.back());
+    d->undo.pop_back();
+    auto twin = std::make_unique<Transaction>(step->name());
+    const UniqueId layerBefore = idOf(d->activeLayer);
+    const bool mayFollow = step->hasActiveLayerAfter() && step->activeLayerAfter() == layerBefore;
+    if (step->hasActiveLayerBefore()) {
+        twin->setActiveLayerBefore(layerBefore);
+    }
+
+    QSet<UniqueId> created;
+    std::vector<UniqueId> createdIds;
+    std::vector<QString> createdTypes;
+    for (const ObjectCreationRecord &r : step->creations()) {
+        if (d->index.contains(r.objectId) && !created.contains(r.objectId)) {
+            created.insert(r.objectId);
+            createdIds.push_back(r.objectId);
+            createdTypes.push_back(r.typeName);
+        }
+    }
+    if (!createdIds.empty()) {
+        d->dispatcher.notify(SystemEventKind::AboutToRemove, createdIds, true);
+    }
+
+    const bool wasSilent = m_silent;
+    m_silent = true;
+    ReplayState state;
+    restoreForReplay(*step, *twin, created, state);
+    const bool removedAny = removeForReplay(createdIds, createdTypes,
+                                            std::vector<UniqueId>(createdIds.size(), UniqueId::null()),
+                                            *twin, true);
+    std::vector<UniqueId> deletedIds;
+    std::vector<QString> deletedTypes;
+    std::vector<QVariantMap> deletedStates;
+    std::vector<UniqueId> deletedLayers;
+    for (const ObjectDeletionRecord &r : step->deletions()) {
+        deletedIds.push_back(r.objectId);
+        deletedTypes.push_back(r.typeName);
+        deletedStates.push_back(r.fullState);
+        deletedLayers.push_back(r.layerId);
+    }
+    const std::vector<DocumentObject *> recreated =
+        recreateForReplay(deletedIds, deletedTypes, deletedStates, deletedLayers, *twin, true);
+
+    std::vector<UniqueId> restoredIds;
+    QSet<UniqueId> seen;
+    for (const AttributeSnapshot &s : step->snapshots()) {
+        if (!s.objectId.isNull() && !created.contains(s.objectId) && !seen.contains(s.objectId)) {
+            seen.insert(s.objectId);
+            restoredIds.push_back(s.objectId);
+        }
+    }
+    finishReplay(recreated, removedAny, state, *step, *twin, wasSilent, mayFollow, layerBefore,
+                 restoredIds);
+    d->redo.push_back(std::move(twin));
+    emit undone(step->name());
+}
+
+void Document::redo()
+{
+    if (d->redo.empty() && !d->open) {
+        return;
+    }
+    retractPreview(PreviewInterrupt::UndoRedo);
+    if (finishHeld(HeldInterrupt::Redo)) {
+        abortTransaction();
+        return;
+    }
+    if (d->redo.empty()) {
+        return;
+    }
+    std::unique_ptr<Transaction> step = std::move(d->redo.back());
+    d->redo.pop_back();
+    auto twin = std::make_unique<Transaction>(step->name());
+    const UniqueId layerBefore = idOf(d->activeLayer);
+    const bool mayFollow = step->hasActiveLayerAfter() && step->activeLayerAfter() == layerBefore;
+    if (step->hasActiveLayerBefore()) {
+        twin->setActiveLayerBefore(layerBefore);
+    }
+
+    std::vector<UniqueId> deletedIds;
+    std::vector<QString> deletedTypes;
+    std::vector<UniqueId> deletedLayers;
+    std::vector<UniqueId> announced;
+    for (const ObjectDeletionRecord &r : step->deletions()) {
+        deletedIds.push_back(r.objectId);
+        deletedTypes.push_back(r.typeName);
+        deletedLayers.push_back(r.layerId);
+        if (d->index.contains(r.objectId)) {
+            announced.push_back(r.objectId);
+        }
+    }
+    d->dispatcher.notify(SystemEventKind::AboutToRemove, announced, true);
+
+    const bool wasSilent = m_silent;
+    m_silent = true;
+    ReplayState state;
+    restoreForReplay(*step, *twin, {}, state);
+    std::vector<UniqueId> createdIds;
+    std::vector<QString> createdTypes;
+    std::vector<QVariantMap> createdStates;
+    for (const ObjectCreationRecord &r : step->creations()) {
+        createdIds.push_back(r.objectId);
+        createdTypes.push_back(r.typeName);
+        createdStates.push_back(r.fullState);
+    }
+    const std::vector<DocumentObject *> recreated =
+        recreateForReplay(createdIds, createdTypes, createdStates,
+                          std::vector<UniqueId>(createdIds.size(), UniqueId::null()), *twin, false);
+    const bool removedAny = removeForReplay(deletedIds, deletedTypes, deletedLayers, *twin, false);
+
+    std::vector<UniqueId> restoredIds;
+    QSet<UniqueId> seen;
+    for (const AttributeSnapshot &s : step->snapshots()) {
+        if (!s.objectId.isNull() && !seen.contains(s.objectId)) {
+            seen.insert(s.objectId);
+            restoredIds.push_back(s.objectId);
+        }
+    }
+    finishReplay(recreated, removedAny, state, *step, *twin, wasSilent, mayFollow, layerBefore,
+                 restoredIds);
+    d->undo.push_back(std::move(twin));
+    emit redone(step->name());
+}
+
+// --- live preview ------------------------------------------------------------------------------
+
+quint64 Document::setLivePreview(LivePreviewHooks hooks)
+{
+    if (!d || d->shuttingDown) {
+        return 0;
+    }
+    if (d->activeToken != 0 && d->preview.retract) {
+        retractPreview(PreviewInterrupt::Replaced);
+    }
+    d->preview = std::move(hooks);
+    d->activeToken = ++d->tokenCounter;
+    return d->activeToken;
+}
+
+void Document::clearLivePreview(quint64 token)
+{
+    if (!d || d->shuttingDown || token == 0 || token != d->activeToken) {
+        return;
+    }
+    d->preview = {};
+    d->activeToken = 0;
+}
+
+void Document::writeLivePreview(const std::function<void()> &write,
+                                const QList<DocumentObject *> &objects)
+{
+    if (!d || d->shuttingDown) {
+        return;
+    }
+    ++d->previewWriteDepth;
+    const bool wasModified = d->modified;
+    const quint64 counter = d->transactionCounter;
+    const quint64 epoch = d->cleanEpoch;
+    const size_t undoSize = d->undo.size();
+    const size_t redoSize = d->redo.size();
+
+    const bool wasSilent = m_silent;
+    m_silent = true;
+    if (write) {
+        write();
+    }
+    m_silent = wasSilent;
+
+    ++d->stampSuppression;
+    for (DocumentObject *object : objects) {
+        if (object) {
+            emit object->objectChanged();
+        }
+    }
+    --d->stampSuppression;
+
+    if (!wasModified && d->modified && counter == d->transactionCounter && epoch == d->cleanEpoch
+        && undoSize == d->undo.size() && redoSize == d->redo.size() && !d->open) {
+        d->modified = false;
+        emit documentModified(false);
+    }
+    --d->previewWriteDepth;
+}
+
+void Document::retractPreview(PreviewInterrupt interrupt)
+{
+    if (!d || d->shuttingDown || !d->preview.retract || d->retracting) {
+        return;
+    }
+    d->retracting = true;
+    const auto retract = d->preview.retract;
+    retract(interrupt);
+    d->retracting = false;
+}
+
+Document::PersistScope::PersistScope(Document *document)
+    : m_document(document)
+{
+    if (!document || !document->d || document->d->shuttingDown) {
+        return;
+    }
+    Private &p = *document->d;
+    if (p.activeToken != 0 && p.preview.retract && p.suspendedToken != p.activeToken) {
+        m_token = p.activeToken;
+        p.suspendedToken = m_token;
+        document->retractPreview(PreviewInterrupt::Persist);
+    }
+}
+
+Document::PersistScope::~PersistScope()
+{
+    if (m_token == 0) {
+        return;
+    }
+    Document *document = m_document.data();
+    if (!document || !document->d) {
+        return;
+    }
+    Private &p = *document->d;
+    if (p.suspendedToken == m_token) {
+        p.suspendedToken = 0;
+    }
+    if (!p.shuttingDown && p.activeToken == m_token && p.preview.reapply) {
+        const auto reapply = p.preview.reapply;
+        reapply();
+    }
+}
+
+qint64 historyMemoryBytes(const Document &document, int *undoCount, int *redoCount)
+{
+    memowner::Tally tally;
+    qint64 total = 0;
+    for (const auto &t : document.undoStack()) {
+        total += t->approxMemoryBytes(&tally);
+    }
+    for (const auto &t : document.redoStack()) {
+        total += t->approxMemoryBytes(&tally);
+    }
+    if (const Transaction *open = document.currentTransaction()) {
+        total += open->approxMemoryBytes(&tally);
+    }
+    if (undoCount) {
+        *undoCount = int(document.undoStack().size());
+    }
+    if (redoCount) {
+        *redoCount = int(document.redoStack().size());
+    }
+    return total;
+}
+
+} // namespace Tavrin

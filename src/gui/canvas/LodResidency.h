@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gui/canvas/CanvasId.h"
+
+#include <QSet>
+
+#include <functional>
+
+namespace Tavrin {
+
+class Renderable2D;
+
+// Keeps evictable per-record payloads (zoom rasters of text) within a memory budget. Every
+// period frames, when the payloads of records not drawn this frame exceed the budget, the least
+// recently drawn ones are released until the total falls to half the budget; the gap between
+// the two keeps eviction from running again at the next period.
+class LodResidency
+{
+public:
+    QSet<CanvasId> resident;
+    qint64 budgetBytes = 201326592; // 192 MiB
+    qint32 periodFrames = 30;
+
+    int collect(quint64 frame, const std::function<Renderable2D *(const CanvasId &)> &lookup,
+                const std::function<void(Renderable2D &)> &evict);
+};
+
+} // namespace Tavrin

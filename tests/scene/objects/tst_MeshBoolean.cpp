@@ -1,0 +1,172 @@
+// Boolean results are the solids they claim to be (checked by signed volume), and failures,
+// budgets and degenerate inputs are reported in the documented words.
+#include "scene/objects/other/MeshBoolean.h"
+
+#include "MeshTestShapes.h"
+
+#include <QtTest>
+
+using namespace Tavrin;
+using MeshBoolean::Op;
+using MeshTestShapes::box;
+using MeshTestShapes::signedVolume;
+using MeshTestShapes::Soup;
+
+Q_DECLARE_METATYPE(Tavrin::MeshBoolean::Op)
+Q_DECLARE_METATYPE(MeshTestShapes::Soup)
+Q_DECLARE_METATYPE(QList<MeshTestShapes::Soup>)
+
+namespace {
+
+Soup unitCube(double offset)
+{
+    return box(glm::dvec3(offset), glm::dvec3(offset + 1.0));
+}
+
+} // namespace
+
+class tst_MeshBoolean : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void volumes_data();
+    void volumes();
+    void sphereVolumesStayConsistent();
+    void foldsLeftToRight();
+    void failures_data();
+    void failures();
+    void budget();
+    void singleOperandPassesThrough();
+};
+
+void tst_MeshBoolean::volumes_data()
+{
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<Soup>("second");
+    QTest::addColumn<double>("volume");
+
+    QTest::newRow("union") << Op::Union << unitCube(0.5) << 1.875;
+    QTest::newRow("difference") << Op::Difference << unitCube(0.5) << 0.875;
+    QTest::newRow("intersection") << Op::Intersection << unitCube(0.5) << 0.125;
+    QTest::newRow("union disjoint") << Op::Union << unitCube(3.0) << 2.0;
+    QTest::newRow("difference disjoint") << Op::Difference << unitCube(3.0) << 1.0;
+    QTest::newRow("difference of a shared face")
+        << Op::Difference << box({0.5, 0, 0}, {2, 1, 1}) << 0.5;
+    QTest::newRow("union of a shared face") << Op::Union << box({1, 0, 0}, {2, 1, 1}) << 2.0;
+    QTest::newRow("intersection of a nested box")
+        << Op::Intersection << box({0.25, 0.25, 0.25}, {0.75, 0.75, 0.75}) << 0.125;
+}
+
+void tst_MeshBoolean::volumes()
+{
+    QFETCH(Op, op);
+    QFETCH(Soup, second);
+    QFETCH(double, volume);
+
+    const MeshBoolean::Result r = MeshBoolean::apply(op, unitCube(0.0), second, 0);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.error.isEmpty());
+    QCOMPARE(r.triangles.size() % 3, std::size_t(0));
+    QVERIFY(std::abs(signedVolume(r.triangles) - volume) < 1e-9);
+}
+
+void tst_MeshBoolean::sphereVolumesStayConsistent()
+{
+    // Inclusion-exclusion holds whatever the facets: |A u B| + |A n B| = |A| + |B|, and
+    // |A - B| = |A| - |A n B|.
+    const Soup a = MeshTestShapes::sphere(glm::dvec3(0.0), 10.0, 24, 12);
+    const Soup b = MeshTestShapes::sphere(glm::dvec3(6.0, 3.0, 1.0), 9.0, 20, 10);
+    const auto u = MeshBoolean::apply(Op::Union, a, b, 0);
+    const auto i = MeshBoolean::apply(Op::Intersection, a, b, 0);
+    const auto d = MeshBoolean::apply(Op::Difference, a, b, 0);
+    QVERIFY(u.ok && i.ok && d.ok);
+    const double va = signedVolume(a);
+    const double vb = signedVolume(b);
+    const double vi = signedVolume(i.triangles);
+    QVERIFY(vi > 0.0 && vi < std::min(va, vb));
+    QVERIFY(std::abs(signedVolume(u.triangles) + vi - va - vb) < 1e-6 * va);
+    QVERIFY(std::abs(signedVolume(d.triangles) - (va - vi)) < 1e-6 * va);
+}
+
+void tst_MeshBoolean::foldsLeftToRight()
+{
+    const Soup a = box({0, 0, 0}, {4, 1, 1});
+    const Soup b = box({1, -1, -1}, {2, 2, 2});
+    const Soup c = box({3, -1, -1}, {5, 2, 2});
+    const auto folded = MeshBoolean::apply(Op::Difference, {a, b, c}, 0);
+    QVERIFY(folded.ok);
+    QVERIFY(std::abs(signedVolume(folded.triangles) - 2.0) < 1e-9);
+
+    const auto i = MeshBoolean::apply(Op::Intersection, {a, b, box({1.5, 0, 0}, {9, 9, 9})}, 0);
+    QVERIFY(i.ok);
+    QVERIFY(std::abs(signedVolume(i.triangles) - 0.5) < 1e-9);
+}
+
+void tst_MeshBoolean::failures_data()
+{
+    QTest::addColumn<QList<Soup>>("operands");
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<QString>("error");
+
+    const Soup slivers{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    QTest::newRow("no operands") << QList<Soup>{} << Op::Union << "MeshBoolean: no operands";
+    QTest::newRow("single empty") << QList<Soup>{Soup{}} << Op::Union
+                                  << "MeshBoolean: the single operand is empty";
+    QTest::newRow("degenerate second") << QList<Soup>{unitCube(0), slivers} << Op::Union
+                                       << "MeshBoolean: an input was empty or fully degenerate";
+    QTest::newRow("degenerate third")
+        << QList<Soup>{unitCube(0), unitCube(0.5), slivers} << Op::Difference
+        << "MeshBoolean: an input was empty or fully degenerate";
+    QTest::newRow("disjoint intersection") << QList<Soup>{unitCube(0), unitCube(5)}
+                                           << Op::Intersection << "MeshBoolean: result is empty";
+    QTest::newRow("subtracting everything") << QList<Soup>{unitCube(0), box({-1, -1, -1}, {2, 2, 2})}
+                                            << Op::Difference << "MeshBoolean: result is empty";
+}
+
+void tst_MeshBoolean::failures()
+{
+    QFETCH(QList<Soup>, operands);
+    QFETCH(Op, op);
+    QFETCH(QString, error);
+
+    const auto r = MeshBoolean::apply(op, std::vector<Soup>(operands.begin(), operands.end()), 0);
+    QVERIFY(!r.ok);
+    QVERIFY(r.triangles.empty());
+    QCOMPARE(r.error, error);
+    if (operands.size() == 2) {
+        const auto two = MeshBoolean::apply(op, operands[0], operands[1], 0);
+        QCOMPARE(two.error, error);
+        QVERIFY(two.triangles.empty());
+    }
+}
+
+void tst_MeshBoolean::budget()
+{
+    const Soup a = MeshTestShapes::sphere(glm::dvec3(0.0), 10.0, 16, 8);
+    const Soup b = MeshTestShapes::sphere(glm::dvec3(5.0), 10.0, 16, 8);
+    for (const Op op : {Op::Union, Op::Difference, Op::Intersection}) {
+        const auto refused = MeshBoolean::apply(op, a, b, 1);
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.triangles.empty());
+        QCOMPARE(refused.error, QStringLiteral("MeshBoolean: CSG work exceeded the budget of 1 "
+                                               "classification steps (operation refused \u2014 "
+                                               "input too large or complex)"));
+        QVERIFY(MeshBoolean::apply(op, a, b, 0).ok);
+    }
+    // A generous limit passes; a limit just short of the work needed is refused.
+    QVERIFY(MeshBoolean::apply(Op::Union, a, b, 100000000).ok);
+    const auto tight = MeshBoolean::apply(Op::Union, a, b, 200);
+    QVERIFY(!tight.ok);
+    QVERIFY(tight.error.contains(QLatin1String("budget of 200 ")));
+}
+
+void tst_MeshBoolean::singleOperandPassesThrough()
+{
+    const Soup degenerate{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 2, 3}};
+    const auto r = MeshBoolean::apply(Op::Difference, std::vector<Soup>{degenerate}, 1);
+    QVERIFY(r.ok);
+    QCOMPARE(r.triangles, degenerate);
+}
+
+QTEST_GUILESS_MAIN(tst_MeshBoolean)
+#include "tst_MeshBoolean.moc"
