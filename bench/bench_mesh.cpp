@@ -142,8 +142,10 @@ void BM_PrismTopology(benchmark::State &state)
             indices.insert(indices.end(), {0u, quint32(i), quint32(i + 1)});
         }
     }
-    const MeshLineArt::PrismInput input{points.data(), qsizetype(points.size()), indices.data(),
-                                        qsizetype(indices.size()), &rings, 0.0, 2500.0};
+    const MeshLineArt::PrismInput input{points.data(),  qsizetype(points.size()),
+                                        indices.data(), qsizetype(indices.size()),
+                                        &rings,         0.0,
+                                        2500.0};
     const Soup soup = MeshLineArt::buildPrismSoup(input);
     MeshLineArt::Options options;
     options.isolineStepDeg = 0.0;
@@ -192,8 +194,7 @@ void BM_InstancePick(benchmark::State &state)
     for (int i = 0; i < state.range(0); ++i) {
         glm::dmat4 m(1.0);
         m[3] = glm::dvec4(rng.bounded(20000.0), rng.bounded(20000.0), rng.bounded(2000.0), 1.0);
-        set.rows.push_back(MeshInstancePickSet::makeRow(mesh, m, UniqueId::null(),
-                                                        UniqueId::null(),
+        set.rows.push_back(MeshInstancePickSet::makeRow(mesh, m, UniqueId::null(), UniqueId::null(),
                                                         MergedBakeWinding::CounterClockwise));
     }
     set.finalize();
@@ -215,9 +216,8 @@ void BM_PushPull(benchmark::State &state)
 {
     const Soup soup = gridCube(glm::dvec3(0.0), 1000.0, int(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MeshPushPull::pushPullFace(soup, 0, -100.0,
-                                                            MeshPushPull::Mode::Auto,
-                                                            MeshPushPull::Options()));
+        benchmark::DoNotOptimize(MeshPushPull::pushPullFace(
+            soup, 0, -100.0, MeshPushPull::Mode::Auto, MeshPushPull::Options()));
     }
     state.counters["triangles"] = double(soup.size() / 3);
 }

@@ -103,6 +103,8 @@ CanvasSurface::~CanvasSurface()
     destroyNow(m_swapChain);
     delete m_rhi;
     m_rhi = nullptr;
+    // The platform window needs the Vulkan instance member while it is torn down.
+    destroy();
 }
 
 QString CanvasSurface::backendName() const
@@ -140,7 +142,6 @@ bool CanvasSurface::ensureRhi()
         return false;
     }
     m_sampleCount = 1;
-    if (qEnvironmentVariableIsSet("TMP_SAMPLES")) m_requestedSamples = qEnvironmentVariableIntValue("TMP_SAMPLES");
     for (int supported : m_rhi->supportedSampleCounts()) {
         if (supported <= m_requestedSamples) {
             m_sampleCount = std::max(m_sampleCount, supported);
@@ -204,7 +205,7 @@ void CanvasSurface::initialize()
     if (!m_geometryBuilt) {
         buildPipelineGeometry();
     }
-    if (!qEnvironmentVariableIsSet("TMP_NOPIPE")) m_pipelines.build(m_rhi, m_renderPass, m_sampleCount);
+    m_pipelines.build(m_rhi, m_renderPass, m_sampleCount);
     destroyTestBuffers();
     m_uploaded = false;
     if (m_geometryBuilt && !m_starMesh.indices.isEmpty() && !m_lineMesh.indices.isEmpty()) {
@@ -323,23 +324,26 @@ void CanvasSurface::renderPipelineTest(QRhiCommandBuffer *cb, QRhiRenderTarget *
         qWarning("CanvasSurface: no uniform buffer for this frame; drawing skipped");
     }
     cb->beginPass(target, clearColour, {1.0f, 0}, batch);
-    cb->setViewport(QRhiViewport(0, 0, float(pixelSize.width()), float(pixelSize.height())));
+    const QRhiViewport viewport(0, 0, float(pixelSize.width()), float(pixelSize.height()));
     if (m_pipelines.ready && m_uploaded && blocks) {
         const QRhiCommandBuffer::DynamicOffset fillOffset(0, 0);
         const QRhiCommandBuffer::DynamicOffset strokeOffset(0, m_pipelines.uniformStride);
         cb->setGraphicsPipeline(m_pipelines.fillStencil);
+        cb->setViewport(viewport);
         cb->setShaderResources(m_pipelines.sharedBindings, 1, &fillOffset);
         cb->setStencilRef(0);
         const QRhiCommandBuffer::VertexInput fillInput(m_fillVertices, 0);
         cb->setVertexInput(0, 1, &fillInput, m_fillIndices, 0, QRhiCommandBuffer::IndexUInt32);
         cb->drawIndexed(quint32(m_starMesh.indices.size()));
         cb->setGraphicsPipeline(m_pipelines.cover);
+        cb->setViewport(viewport);
         cb->setShaderResources(m_pipelines.sharedBindings, 1, &fillOffset);
         cb->setStencilRef(0);
         const QRhiCommandBuffer::VertexInput coverInput(m_coverBuffer, 0);
         cb->setVertexInput(0, 1, &coverInput);
         cb->draw(4);
         cb->setGraphicsPipeline(m_pipelines.stroke);
+        cb->setViewport(viewport);
         cb->setShaderResources(m_pipelines.sharedBindings, 1, &strokeOffset);
         const QRhiCommandBuffer::VertexInput strokeInput(m_strokeVertices, 0);
         cb->setVertexInput(0, 1, &strokeInput, m_strokeIndices, 0,
@@ -372,7 +376,6 @@ bool CanvasSurface::renderFrame(QRhiReadbackResult *readback)
         return false;
     }
     QRhiCommandBuffer *cb = m_swapChain->currentFrameCommandBuffer();
-    qDebug() << "TMP frame" << m_swapChain << m_swapChain->currentFrameRenderTarget() << m_swapChain->currentFrameRenderTarget()->renderPassDescriptor() << m_renderPass << m_swapChain->currentPixelSize();
     QRhiRenderTarget *target = m_swapChain->currentFrameRenderTarget();
     const QSize pixelSize = m_swapChain->currentPixelSize();
     QRhiResourceUpdateBatch *endPass = nullptr;

@@ -144,7 +144,12 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
 
     cb->beginPass(target, clearColour, {1.0f, 0}, batch);
     if (blocksReady) {
-        cb->setViewport(QRhiViewport(0, 0, float(pixelSize.width()), float(pixelSize.height())));
+        // Vulkan applies the viewport to the bound pipeline: bind first, then set it.
+        const QRhiViewport viewport(0, 0, float(pixelSize.width()), float(pixelSize.height()));
+        auto usePipeline = [&](QRhiGraphicsPipeline *pipeline) {
+            cb->setGraphicsPipeline(pipeline);
+            cb->setViewport(viewport);
+        };
         const QRhiCommandBuffer::DynamicOffset mainOffset(0, 0);
         const QRhiCommandBuffer::DynamicOffset liftOffset(0, m_pipelines.uniformStride);
         auto drawFills = [&](const Tile &tile, const QRhiCommandBuffer::DynamicOffset &offset) {
@@ -169,14 +174,14 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
             cb->drawIndexed(quint32(tile.strokeIndexCount));
         };
 
-        cb->setGraphicsPipeline(m_pipelines.fillBatchedOpaque);
+        usePipeline(m_pipelines.fillBatchedOpaque);
         for (const Tile *tile : drawTiles) {
             drawFills(*tile, mainOffset);
         }
         if (m_liftActive) {
             drawFills(m_liftTile, liftOffset);
         }
-        cb->setGraphicsPipeline(m_pipelines.strokeBatchedOpaque);
+        usePipeline(m_pipelines.strokeBatchedOpaque);
         for (const Tile *tile : drawTiles) {
             drawStrokes(*tile, mainOffset);
         }
@@ -184,7 +189,7 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
             drawStrokes(m_liftTile, liftOffset);
         }
         if (m_streamFill.count > 0 && m_fillPoolGpu.buffer && m_streamFill.buffer) {
-            cb->setGraphicsPipeline(m_pipelines.fillBatchedTranslucent);
+            usePipeline(m_pipelines.fillBatchedTranslucent);
             cb->setShaderResources(m_pipelines.depthBindings, 1, &mainOffset);
             const QRhiCommandBuffer::VertexInput input(m_fillPoolGpu.buffer, 0);
             cb->setVertexInput(0, 1, &input, m_streamFill.buffer, 0,
@@ -192,7 +197,7 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
             cb->drawIndexed(quint32(m_streamFill.count));
         }
         if (m_streamStroke.count > 0 && m_strokePoolGpu.buffer && m_streamStroke.buffer) {
-            cb->setGraphicsPipeline(m_pipelines.strokeBatchedTranslucent);
+            usePipeline(m_pipelines.strokeBatchedTranslucent);
             cb->setShaderResources(m_pipelines.depthBindings, 1, &mainOffset);
             const QRhiCommandBuffer::VertexInput input(m_strokePoolGpu.buffer, 0);
             cb->setVertexInput(0, 1, &input, m_streamStroke.buffer, 0,

@@ -1,5 +1,4 @@
-// Extruded outlines are closed, outward-facing solids whose caps stay inside the outline, and
-// their edge lines mark only real corners.
+// Extrusions are closed outward solids with caps inside the outline and edges only at corners.
 #include "scene/objects/other/ExtrusionMesh.h"
 
 #include "MeshTestShapes.h"
@@ -72,8 +71,8 @@ void tst_ExtrusionMesh::counts_data()
     QTest::newRow("two points closed") << QList<QPointF>{{0, 0}, {3, 0}} << 2.0 << true << 2 << 4;
     // 8 wall + 2 top + 2 bottom; 4 top + 4 bottom + 4 vertical segments.
     QTest::newRow("square") << square() << 3.0 << true << 12 << 12;
-    QTest::newRow("open three points") << QList<QPointF>{{0, 0}, {2, 0}, {2, 2}} << 1.0 << false
-                                       << 4 << 4 + 3;
+    QTest::newRow("open three points")
+        << QList<QPointF>{{0, 0}, {2, 0}, {2, 2}} << 1.0 << false << 4 << 4 + 3;
 }
 
 void tst_ExtrusionMesh::counts()
@@ -171,8 +170,8 @@ void tst_ExtrusionMesh::verticalEdgesOnlyAtCorners_data()
     QTest::newRow("closed two points") << QList<QPointF>{{0, 0}, {5, 0}} << true << 2 << 2;
     QTest::newRow("open with straight joint")
         << QList<QPointF>{{0, 0}, {1, 0}, {2, 0}, {2, 1}} << false << 6 << 3;
-    QTest::newRow("zero-length edge") << QList<QPointF>{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}
-                                      << true << 10 << 3;
+    QTest::newRow("zero-length edge")
+        << QList<QPointF>{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}} << true << 10 << 3;
 }
 
 void tst_ExtrusionMesh::verticalEdgesOnlyAtCorners()

@@ -1,5 +1,4 @@
-// Boolean results are the solids they claim to be (checked by signed volume), and failures,
-// budgets and degenerate inputs are reported in the documented words.
+// Boolean results have the volumes they claim, and refusals carry the documented messages.
 #include "scene/objects/other/MeshBoolean.h"
 
 #include "MeshTestShapes.h"
@@ -119,8 +118,9 @@ void tst_MeshBoolean::failures_data()
         << "MeshBoolean: an input was empty or fully degenerate";
     QTest::newRow("disjoint intersection") << QList<Soup>{unitCube(0), unitCube(5)}
                                            << Op::Intersection << "MeshBoolean: result is empty";
-    QTest::newRow("subtracting everything") << QList<Soup>{unitCube(0), box({-1, -1, -1}, {2, 2, 2})}
-                                            << Op::Difference << "MeshBoolean: result is empty";
+    QTest::newRow("subtracting everything")
+        << QList<Soup>{unitCube(0), box({-1, -1, -1}, {2, 2, 2})} << Op::Difference
+        << "MeshBoolean: result is empty";
 }
 
 void tst_MeshBoolean::failures()

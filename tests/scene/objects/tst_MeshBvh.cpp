@@ -1,5 +1,4 @@
-// Hierarchies answer exactly what a brute-force scan answers: box entries, nearest triangle
-// hits with their source numbers and winding filters, and a cache that shares but never holds.
+// Hierarchies answer exactly what a brute-force scan answers, and the cache shares but never holds.
 #include "scene/objects/other/BoxBvh.h"
 #include "scene/objects/other/MeshBvh.h"
 
@@ -200,11 +199,11 @@ void tst_MeshBvh::rayAabbEntry()
 void tst_MeshBvh::skipsUnusableTriangles()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Soup soup{{0, 0, 0}, {1, 0, 0}, {0, 1, 0},       // 0
-                    {0, 0, 0}, {1, 1, 1}, {2, 2, 2},       // 1: zero area
-                    {0, 0, nan}, {1, 0, 0}, {0, 1, 0},     // 2: not finite
-                    {0, 0, 5}, {1, 0, 5}, {0, 1, 5},       // 3
-                    {9, 9, 9}};                            // surplus
+    const Soup soup{{0, 0, 0},   {1, 0, 0}, {0, 1, 0}, // 0
+                    {0, 0, 0},   {1, 1, 1}, {2, 2, 2}, // 1: zero area
+                    {0, 0, nan}, {1, 0, 0}, {0, 1, 0}, // 2: not finite
+                    {0, 0, 5},   {1, 0, 5}, {0, 1, 5}, // 3
+                    {9, 9, 9}};                        // surplus
     const MeshBvh bvh(soup);
     QCOMPARE(bvh.tris.size(), std::size_t(2));
     QCOMPARE(bvh.tris[0].sourceIndex, 0);

@@ -1,5 +1,4 @@
-// Every pick strategy finds the nearest instance a brute-force scan finds, with the same row,
-// triangle and tie rules; winding filters follow mirroring placements.
+// Every pick strategy finds the nearest row, triangle and tie a brute-force scan finds.
 #include "scene/objects/other/MeshInstancePickSet.h"
 
 #include "MeshTestShapes.h"
@@ -130,9 +129,9 @@ void tst_MeshInstancePickSet::windingSign()
     QFETCH(int, sign);
 
     const glm::dmat4 m = glm::scale(glm::dmat4(1.0), glm::dvec3(xScale, 2.0, 1.0));
-    const auto row = MeshInstancePickSet::makeRow(
-        meshOf(MeshTestShapes::box(glm::dvec3(0.0), glm::dvec3(1.0))), m, UniqueId(), UniqueId(),
-        winding);
+    const auto row =
+        MeshInstancePickSet::makeRow(meshOf(MeshTestShapes::box(glm::dvec3(0.0), glm::dvec3(1.0))),
+                                     m, UniqueId(), UniqueId(), winding);
     QCOMPARE(int(row.windingSign), sign);
 
     // Front faces are judged by their winding in world space: for an outward box seen from
@@ -184,7 +183,7 @@ void tst_MeshInstancePickSet::strategiesAgreeWithScan()
         for (const int strategy : {0, 1, 2}) {
             std::size_t row = 0;
             int tri = -1;
-            const double t = strategy == 0 ? set.pickLinear(o, d, row, &tri, front)
+            const double t = strategy == 0   ? set.pickLinear(o, d, row, &tri, front)
                              : strategy == 1 ? set.pickBvh(o, d, row, &tri, front)
                                              : set.pick(o, d, row, &tri, front);
             QCOMPARE(t, want);
@@ -216,9 +215,10 @@ void tst_MeshInstancePickSet::equalDistanceTakesLowerRow()
     set.finalize();
     for (const int strategy : {0, 1, 2}) {
         std::size_t row = 9;
-        const double t = strategy == 0 ? set.pickLinear({0.5, 0.5, 5}, {0, 0, -1}, row, nullptr, false)
-                         : strategy == 1 ? set.pickBvh({0.5, 0.5, 5}, {0, 0, -1}, row, nullptr, false)
-                                         : set.pick({0.5, 0.5, 5}, {0, 0, -1}, row, nullptr, false);
+        const double t =
+            strategy == 0   ? set.pickLinear({0.5, 0.5, 5}, {0, 0, -1}, row, nullptr, false)
+            : strategy == 1 ? set.pickBvh({0.5, 0.5, 5}, {0, 0, -1}, row, nullptr, false)
+                            : set.pick({0.5, 0.5, 5}, {0, 0, -1}, row, nullptr, false);
         QCOMPARE(t, 4.0);
         QCOMPARE(row, std::size_t(0));
     }
@@ -228,8 +228,8 @@ void tst_MeshInstancePickSet::originInsideInstance()
 {
     MeshInstancePickSet set;
     set.rows.push_back(MeshInstancePickSet::makeRow(
-        meshOf(MeshTestShapes::box(glm::dvec3(0.0), glm::dvec3(10.0))), glm::dmat4(1.0),
-        UniqueId(), UniqueId(), MergedBakeWinding::CounterClockwise));
+        meshOf(MeshTestShapes::box(glm::dvec3(0.0), glm::dvec3(10.0))), glm::dmat4(1.0), UniqueId(),
+        UniqueId(), MergedBakeWinding::CounterClockwise));
     set.finalize();
     std::size_t row = 0;
     int tri = -1;
@@ -340,8 +340,9 @@ void tst_MeshInstancePickSet::disagreementLogIsRateLimited()
     qInstallMessageHandler(previous);
     QCOMPARE(pickBvhDisagreementCount(), quint64(2000));
     QCOMPARE(g_logged.size(), 10); // #1..#8, #1000, #2000
-    QCOMPARE(g_logged.first(),
-             QStringLiteral("3D instance pick BVH disagreement #1 (brace): linear t=1.5, bvh t=-1"));
+    QCOMPARE(
+        g_logged.first(),
+        QStringLiteral("3D instance pick BVH disagreement #1 (brace): linear t=1.5, bvh t=-1"));
     QVERIFY(g_logged.last().startsWith(QLatin1String("3D instance pick BVH disagreement #2000 ")));
 }
 

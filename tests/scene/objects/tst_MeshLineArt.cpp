@@ -1,5 +1,4 @@
-// Line art sees the mesh it is given: welding, fold classes and isolines follow the surface,
-// hidden parts are cut at sample boundaries, and the prism route agrees with the general one.
+// Line art follows the surface and hides what is covered; the prism route equals the general one.
 #include "scene/objects/other/MeshLineArt.h"
 #include "scene/objects/other/MeshWeld.h"
 
@@ -34,17 +33,13 @@ int countEdges(const Topology &t, EdgeClass cls, bool smooth, bool isoline)
 Soup hinge(double angleDeg)
 {
     const double a = qDegreesToRadians(angleDeg);
-    return {{0, 0, 0},
-            {10, 0, 0},
-            {5, 10, 0},
-            {10, 0, 0},
-            {0, 0, 0},
-            {5, -10 * std::cos(a), 10 * std::sin(a)}};
+    return {{0, 0, 0},  {10, 0, 0}, {5, 10, 0},
+            {10, 0, 0}, {0, 0, 0},  {5, -10 * std::cos(a), 10 * std::sin(a)}};
 }
 
 // Topology in a form independent of vertex numbering and edge order.
-using EdgeKey = std::tuple<double, double, double, double, double, double, int, int, int, float,
-                           bool, bool>;
+using EdgeKey =
+    std::tuple<double, double, double, double, double, double, int, int, int, float, bool, bool>;
 
 std::vector<EdgeKey> canonicalEdges(const Topology &t)
 {
@@ -55,8 +50,8 @@ std::vector<EdgeKey> canonicalEdges(const Topology &t)
         if (std::tie(b.x, b.y, b.z) < std::tie(a.x, a.y, a.z)) {
             std::swap(a, b);
         }
-        out.emplace_back(a.x, a.y, a.z, b.x, b.y, b.z, e.f0, e.f1, int(e.cls), e.angleDeg,
-                         e.smooth, e.isoline);
+        out.emplace_back(a.x, a.y, a.z, b.x, b.y, b.z, e.f0, e.f1, int(e.cls), e.angleDeg, e.smooth,
+                         e.isoline);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -86,8 +81,13 @@ struct Prism
 
     PrismInput input() const
     {
-        return {points.data(), qsizetype(points.size()), indices.data(),
-                qsizetype(indices.size()), &rings, bottomZ, topZ};
+        return {points.data(),
+                qsizetype(points.size()),
+                indices.data(),
+                qsizetype(indices.size()),
+                &rings,
+                bottomZ,
+                topZ};
     }
 };
 
@@ -179,8 +179,8 @@ void tst_MeshLineArt::weldTolerance()
 
 void tst_MeshLineArt::cubeTopology()
 {
-    const Topology t = buildTopology(MeshTestShapes::box(glm::dvec3(0.0), glm::dvec3(1.0)),
-                                     plainOptions());
+    const Topology t =
+        buildTopology(MeshTestShapes::box(glm::dvec3(0.0), glm::dvec3(1.0)), plainOptions());
     QCOMPARE(t.vertices.size(), std::size_t(8));
     QCOMPARE(t.edges.size(), std::size_t(18));
     QCOMPARE(countEdges(t, EdgeClass::Contour, false, false), 12);
@@ -226,8 +226,8 @@ void tst_MeshLineArt::foldAngles()
 void tst_MeshLineArt::boundaryDegenerateAndNonManifold()
 {
     // Face 1 is collinear and face 2 repeats a welded corner: both invalid, edgeless.
-    const Soup soup{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}, {5, 0, 0}, {10, 0, 0},
-                    {0, 0, 0}, {0, 0, 0}, {0, 10, 0}};
+    const Soup soup{{0, 0, 0},  {10, 0, 0}, {0, 10, 0}, {0, 0, 0}, {5, 0, 0},
+                    {10, 0, 0}, {0, 0, 0},  {0, 0, 0},  {0, 10, 0}};
     const Topology t = buildTopology(soup, plainOptions());
     QCOMPARE(t.faceValid, (std::vector<quint8>{1, 0, 0}));
     QCOMPARE(t.faceNormals[1], glm::dvec3(0.0));
@@ -428,7 +428,8 @@ void tst_MeshLineArt::hiddenPartsCutAtSampleBoundaries()
     Soup soup{{-h, 0, 0}, {h, 0, 0}, {0, -h, 0}};
     const double p = plateHalf;
     soup = MeshTestShapes::concat(
-        soup, Soup{{-p, -p, 100}, {p, -p, 100}, {p, p, 100}, {-p, -p, 100}, {p, p, 100}, {-p, p, 100}});
+        soup,
+        Soup{{-p, -p, 100}, {p, -p, 100}, {p, p, 100}, {-p, -p, 100}, {p, p, 100}, {-p, p, 100}});
 
     int leading = 0; // samples left of the plate
     while (-h + length * (leading + 0.5) / samples < -p) {
@@ -449,7 +450,9 @@ void tst_MeshLineArt::hiddenPartsCutAtSampleBoundaries()
         QCOMPARE(front.first().a, glm::dvec3(-h, 0, 0));
         QCOMPARE(front.last().b, glm::dvec3(h, 0, 0));
         const double cut = -h + length * double(leading) / samples;
-        QVERIFY2(std::abs(front.first().b.x - cut) < 1e-9 * length, qPrintable(QString::number(front.first().b.x) + QLatin1Char(' ') + QString::number(cut)));
+        QVERIFY2(std::abs(front.first().b.x - cut) < 1e-9 * length,
+                 qPrintable(QString::number(front.first().b.x) + QLatin1Char(' ') +
+                            QString::number(cut)));
         QCOMPARE(front.first().cls, EdgeClass::Silhouette);
         if (keepHidden) {
             QCOMPARE(front[1].cls, EdgeClass::Hidden);

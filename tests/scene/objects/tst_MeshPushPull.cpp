@@ -1,5 +1,4 @@
-// Push/pull finds the planar face the user pressed, and its edits keep solids closed and
-// outward-facing, stopping before a face passes through the rest of the solid.
+// Push/pull finds the pressed planar face and keeps solids closed, outward and self-avoiding.
 #include "scene/objects/other/MeshPushPull.h"
 
 #include "MeshTestShapes.h"
@@ -48,8 +47,8 @@ Soup frustum()
 Soup tilted(double angleDeg)
 {
     const double a = qDegreesToRadians(angleDeg);
-    return {{0, 0, 0}, {10, 0, 0}, {5, 10, 0}, {10, 0, 0}, {0, 0, 0},
-            {5, -10 * std::cos(a), 10 * std::sin(a)}};
+    return {{0, 0, 0},  {10, 0, 0}, {5, 10, 0},
+            {10, 0, 0}, {0, 0, 0},  {5, -10 * std::cos(a), 10 * std::sin(a)}};
 }
 
 } // namespace
@@ -190,9 +189,8 @@ void tst_MeshPushPull::loopsThroughSharedVertex()
         }
     }
     QCOMPARE(total, boundary); // every boundary edge walked once
-    const auto pinch = std::find_if(t.vertices.begin(), t.vertices.end(), [](const glm::dvec3 &p) {
-        return p == glm::dvec3(10, 20, 0);
-    });
+    const auto pinch = std::find_if(t.vertices.begin(), t.vertices.end(),
+                                    [](const glm::dvec3 &p) { return p == glm::dvec3(10, 20, 0); });
     QCOMPARE(visits[quint32(pinch - t.vertices.begin())], 2);
 }
 
@@ -212,18 +210,18 @@ void tst_MeshPushPull::pushPull_data()
                                   << false << 2e6;
     QTest::newRow("push box top through") << cube() << -150.0 << Mode::Auto << Mode::Move << 12
                                           << -99.9 << true << 100.0 * 100.0 * 0.1;
-    QTest::newRow("extrude box top") << cube() << 50.0 << Mode::Extrude << Mode::Extrude
-                                     << 10 + 2 + 8 << 50.0 << false << 1.5e6;
-    QTest::newRow("pull sheet") << sheet() << 5.0 << Mode::Auto << Mode::Extrude << 2 + 2 + 8
-                                << 5.0 << false << 500.0;
+    QTest::newRow("extrude box top")
+        << cube() << 50.0 << Mode::Extrude << Mode::Extrude << 10 + 2 + 8 << 50.0 << false << 1.5e6;
+    QTest::newRow("pull sheet") << sheet() << 5.0 << Mode::Auto << Mode::Extrude << 2 + 2 + 8 << 5.0
+                                << false << 500.0;
     // Pushed backwards the slab must still face outwards.
     QTest::newRow("push sheet") << sheet() << -5.0 << Mode::Auto << Mode::Extrude << 2 + 2 + 8
                                 << -5.0 << false << 500.0;
     QTest::newRow("sloped neighbours extrude")
         << frustum() << 10.0 << Mode::Auto << Mode::Extrude << 10 + 2 + 8 << 10.0 << false
         << frustumVolume + 60.0 * 60.0 * 10.0;
-    QTest::newRow("unknown mode extrudes") << cube() << 10.0 << Mode(7) << Mode::Extrude
-                                           << 10 + 2 + 8 << 10.0 << false << 1.1e6;
+    QTest::newRow("unknown mode extrudes")
+        << cube() << 10.0 << Mode(7) << Mode::Extrude << 10 + 2 + 8 << 10.0 << false << 1.1e6;
 }
 
 void tst_MeshPushPull::pushPull()
