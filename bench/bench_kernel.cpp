@@ -114,7 +114,7 @@ void BM_Commit10kObjectStep(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Commit10kObjectStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Commit10kObjectStep)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 // Undo then redo of one step that edited 10,000 objects.
 void BM_UndoRedo10kEdits(benchmark::State &state)

@@ -11,10 +11,7 @@ class AttributeBool : public Attribute
 {
 public:
     AttributeBool() = default;
-    explicit AttributeBool(bool value)
-        : m_value(value)
-    {
-    }
+    explicit AttributeBool(bool value) : m_value(value) {}
 
     bool value() const { return m_value; }
     void setValue(bool value);

@@ -12,10 +12,7 @@ class AttributeFloat : public Attribute
 {
 public:
     AttributeFloat() = default;
-    explicit AttributeFloat(double value)
-        : m_value(value)
-    {
-    }
+    explicit AttributeFloat(double value) : m_value(value) {}
 
     double value() const { return m_value; }
     void setValue(double value);

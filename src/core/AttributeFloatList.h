@@ -13,10 +13,7 @@ class AttributeFloatList : public Attribute
 {
 public:
     AttributeFloatList() = default;
-    explicit AttributeFloatList(std::vector<double> value)
-        : m_value(std::move(value))
-    {
-    }
+    explicit AttributeFloatList(std::vector<double> value) : m_value(std::move(value)) {}
 
     const std::vector<double> &value() const { return m_value; }
     void setValue(const std::vector<double> &value);

@@ -11,10 +11,7 @@ class AttributeInt : public Attribute
 {
 public:
     AttributeInt() = default;
-    explicit AttributeInt(qint32 value)
-        : m_value(value)
-    {
-    }
+    explicit AttributeInt(qint32 value) : m_value(value) {}
 
     qint32 value() const { return m_value; }
     void setValue(qint32 value);

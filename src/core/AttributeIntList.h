@@ -13,10 +13,7 @@ class AttributeIntList : public Attribute
 {
 public:
     AttributeIntList() = default;
-    explicit AttributeIntList(std::vector<qint32> value)
-        : m_value(std::move(value))
-    {
-    }
+    explicit AttributeIntList(std::vector<qint32> value) : m_value(std::move(value)) {}
 
     const std::vector<qint32> &value() const { return m_value; }
     void setValue(const std::vector<qint32> &value);

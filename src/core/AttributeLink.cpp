@@ -31,10 +31,7 @@ void removeIfUnused(DocumentObject *owner, const UniqueId &target)
 
 } // namespace LinkEdges
 
-AttributeLink::AttributeLink()
-    : m_targetId(UniqueId::null())
-{
-}
+AttributeLink::AttributeLink() : m_targetId(UniqueId::null()) {}
 
 void AttributeLink::setLink(DocumentObject *target)
 {

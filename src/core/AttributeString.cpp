@@ -2,7 +2,7 @@
 
 namespace Tavrin {
 
-void AttributeString::setValue(const QString & value)
+void AttributeString::setValue(const QString &value)
 {
     if (value == m_value) {
         return;

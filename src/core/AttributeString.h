@@ -11,13 +11,10 @@ class AttributeString : public Attribute
 {
 public:
     AttributeString() = default;
-    explicit AttributeString(const QString & value)
-        : m_value(value)
-    {
-    }
+    explicit AttributeString(const QString &value) : m_value(value) {}
 
-    const QString & value() const { return m_value; }
-    void setValue(const QString & value);
+    const QString &value() const { return m_value; }
+    void setValue(const QString &value);
 
     QVariant toVariant() const override;
     void fromVariant(const QVariant &value) override;

@@ -13,10 +13,7 @@ class AttributeStringList : public Attribute
 {
 public:
     AttributeStringList() = default;
-    explicit AttributeStringList(std::vector<QString> value)
-        : m_value(std::move(value))
-    {
-    }
+    explicit AttributeStringList(std::vector<QString> value) : m_value(std::move(value)) {}
 
     const std::vector<QString> &value() const { return m_value; }
     void setValue(const std::vector<QString> &value);

@@ -11,10 +11,7 @@ class AttributeVector : public Attribute
 {
 public:
     AttributeVector() = default;
-    explicit AttributeVector(const glm::dvec3 &value)
-        : m_value(value)
-    {
-    }
+    explicit AttributeVector(const glm::dvec3 &value) : m_value(value) {}
 
     const glm::dvec3 &value() const { return m_value; }
     void setValue(const glm::dvec3 &value);

@@ -14,10 +14,7 @@ class AttributeVectorList : public Attribute
 {
 public:
     AttributeVectorList() = default;
-    explicit AttributeVectorList(std::vector<glm::dvec3> value)
-        : m_value(std::move(value))
-    {
-    }
+    explicit AttributeVectorList(std::vector<glm::dvec3> value) : m_value(std::move(value)) {}
 
     const std::vector<glm::dvec3> &value() const { return m_value; }
     void setValue(const std::vector<glm::dvec3> &value);

@@ -522,9 +522,10 @@ void Document::signalAttributeChanged(Attribute *attribute)
     DocumentObject *object = owner ? owner->asDocumentObject() : nullptr;
     if (object && d->dispatcher.wants(SystemEventKind::AttributeEdited) && !d->inOpenBatch(object)) {
         const UniqueId id = object->id();
+        const quint64 removals = d->removalCounter;
         d->dispatcher.notifyEdited(object, attribute);
-        if (d->index.value(id) != object && object->document() == this) {
-            return; // a system removed the object while it was told of the edit
+        if (removals != d->removalCounter && d->index.value(id) != object) {
+            return; // a system removed (and destroyed) the object while told of the edit
         }
     }
     if (m_silent) {
@@ -601,6 +602,230 @@ void Document::setActiveContainer(DocumentObject *container)
     if (container != d->activeContainer) {
         d->activeContainer = container;
         emit activeContainerChanged(container);
+    }
+}
+
+DocumentObject *Document::containerOf(const DocumentObject *object)
+{
+    if (!object) {
+        return nullptr;
+    }
+    ensureDependencyGraph();
+    for (const UniqueId &referrer : d->graph.dependents(object->id())) {
+        DocumentObject *candidate = findObject(referrer);
+        if (candidate && candidate->containsMember(object)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+// --- new objects and organisation objects --------------------------------------------------------
+
+namespace {
+
+const QString kObjectType = QStringLiteral("ObjectType");
+const QString kDepartment = QStringLiteral("Department");
+const QString kName = QStringLiteral("Name");
+const QString kParent = QStringLiteral("Parent");
+
+void linkFirstNamed(DocumentObject *object, const QString &name, DocumentObject *target)
+{
+    if (auto *link = dynamic_cast<AttributeLink *>(object->attributeByName(name))) {
+        link->setLink(target);
+    }
+}
+
+void assignRaw(DocumentObject *object, const QString &name, const QVariant &value)
+{
+    if (Attribute *attribute = object->attributeByName(name)) {
+        attribute->fromVariant(value);
+    }
+}
+
+std::unique_ptr<DocumentObject> createNamed(const QString &typeName, const QString &name)
+{
+    std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(typeName));
+    if (object) {
+        assignRaw(object.get(), kName, name);
+    }
+    return object;
+}
+
+} // namespace
+
+DocumentObject *Document::adoptNewObject(std::unique_ptr<DocumentObject> object,
+                                         DocumentObject *layer, DocumentObject *type)
+{
+    TAVRIN_ASSERT(object, return nullptr);
+    DocumentObject *raw = object.get();
+    // Before anything else, so that the object's setters can reach the document.
+    raw->setDocument(this);
+    // The container's member list changes before the creation, so the step records it first.
+    DocumentObject *container = d->activeContainer;
+    if (container && container->acceptsMember(raw) && !container->containsMember(raw)) {
+        container->addMember(raw);
+    }
+    addObject(std::move(object));
+    applyNewObjectOrganization(raw, layer, type);
+    return raw;
+}
+
+void Document::applyNewObjectOrganization(DocumentObject *obj, DocumentObject *layer,
+                                          DocumentObject *type)
+{
+    if (!obj) {
+        return;
+    }
+    DocumentObject *container = d->activeContainer;
+    if (container && !container->usesDesignOrganization() && container->containsMember(obj)) {
+        obj->onAssignedToContainer();
+        return;
+    }
+    DocumentObject *effectiveLayer = layer ? layer : d->activeLayer;
+    DocumentObject *effectiveType = type ? type : d->activeType;
+    if (effectiveLayer) {
+        linkFirstNamed(obj, kDesignLayer, effectiveLayer);
+    }
+    if (effectiveType) {
+        linkFirstNamed(obj, kObjectType, effectiveType);
+    }
+    if (effectiveLayer) {
+        obj->onAssignedToContainer();
+    }
+    if (d->activeDepartment) {
+        linkFirstNamed(obj, kDepartment, d->activeDepartment);
+    }
+}
+
+DocumentObject *Document::addDesignLayer(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        qWarning("Document::addDesignLayer: refusing to create a design layer with an empty name");
+        return nullptr;
+    }
+    std::unique_ptr<DocumentObject> created = createNamed(kDesignLayer, trimmed);
+    if (!created) {
+        return nullptr;
+    }
+    DocumentObject *layer = addObject(std::move(created));
+    setActiveDesignLayer(layer);
+    return layer;
+}
+
+DocumentObject *Document::addObjectType(const QString &name)
+{
+    std::unique_ptr<DocumentObject> created = createNamed(kObjectType, name);
+    if (!created) {
+        return nullptr;
+    }
+    DocumentObject *type = addObject(std::move(created));
+    setActiveObjectType(type);
+    return type;
+}
+
+DocumentObject *Document::addObjectTypePath(const QString &path, DocumentObject *parent)
+{
+    QStringList levels;
+    for (const QString &part : path.split(QLatin1Char('-'))) {
+        if (const QString level = part.trimmed(); !level.isEmpty()) {
+            levels.append(level);
+        }
+    }
+    if (levels.isEmpty()) {
+        const QString whole = path.trimmed();
+        if (whole.isEmpty()) {
+            qWarning("Document::addObjectTypePath: refusing to create an object type with an "
+                     "empty name");
+            return nullptr;
+        }
+        levels.append(whole);
+    }
+
+    DocumentObject *current = parent;
+    for (const QString &level : levels) {
+        const UniqueId parentId = idOf(current);
+        DocumentObject *found = nullptr;
+        for (const auto &object : d->objects) {
+            if (object->typeName() != kObjectType) {
+                continue;
+            }
+            const Attribute *nameAttribute = object->attributeByName(kName);
+            if (!nameAttribute || nameAttribute->toVariant().toString() != level) {
+                continue;
+            }
+            const auto *link = dynamic_cast<const AttributeLink *>(object->attributeByName(kParent));
+            if ((link ? link->targetId() : UniqueId::null()) == parentId) {
+                found = object.get();
+                break;
+            }
+        }
+        if (!found) {
+            std::unique_ptr<DocumentObject> created = createNamed(kObjectType, level);
+            if (!created) {
+                return nullptr;
+            }
+            if (current) {
+                for (const QString &colour : {QStringLiteral("StrokeColour"),
+                                              QStringLiteral("FillColour")}) {
+                    if (const Attribute *source = current->attributeByName(colour)) {
+                        assignRaw(created.get(), colour, source->toVariant());
+                    }
+                }
+            }
+            found = addObject(std::move(created));
+            if (current) {
+                linkFirstNamed(found, kParent, current);
+            }
+        }
+        current = found;
+    }
+    setActiveObjectType(current);
+    return current;
+}
+
+DocumentObject *Document::addDepartment(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        qWarning("Document::addDepartment: refusing to create a department with an empty name");
+        return nullptr;
+    }
+    std::unique_ptr<DocumentObject> created = createNamed(kDepartment, trimmed);
+    if (!created) {
+        return nullptr;
+    }
+    DocumentObject *department = addObject(std::move(created));
+    setActiveDepartment(department);
+    return department;
+}
+
+void Document::renameDesignLayer(DocumentObject *layer, const QString &name)
+{
+    renameRaw(layer, name);
+}
+
+void Document::renameObjectType(DocumentObject *type, const QString &name)
+{
+    renameRaw(type, name);
+}
+
+void Document::renameRaw(DocumentObject *object, const QString &name)
+{
+    if (!object) {
+        return;
+    }
+    Attribute *attribute = object->attributeByName(kName);
+    if (!attribute) {
+        return;
+    }
+    attribute->fromVariant(name);
+    if (attribute->isStructural()) {
+        bumpStructuralGeneration();
+    }
+    if (d->dispatcher.wants(SystemEventKind::AttributeEdited) && !d->inOpenBatch(object)) {
+        d->dispatcher.notifyEdited(object, attribute);
     }
 }
 

@@ -149,6 +149,34 @@ public:
     void setActiveDepartment(DocumentObject *department);
     void setActiveContainer(DocumentObject *container);
 
+    // New objects: the template form creates a T, lets the active container adopt it when
+    // that container accepts it, adds it and gives it its organisation. designLayer and
+    // objectType override the active ones.
+    template <class T>
+    T *addObject(DocumentObject *designLayer = nullptr, DocumentObject *objectType = nullptr)
+    {
+        return static_cast<T *>(adoptNewObject(std::make_unique<T>(), designLayer, objectType));
+    }
+    // Container membership, or else the design layer, object type and department links that a
+    // new object takes (given ones before the active ones).
+    void applyNewObjectOrganization(DocumentObject *obj, DocumentObject *layer,
+                                    DocumentObject *type);
+    // Each creation is recorded in the open transaction and makes the new object active.
+    // Layer and department names are trimmed and may not be empty.
+    DocumentObject *addDesignLayer(const QString &name);
+    DocumentObject *addObjectType(const QString &name);
+    // Levels joined by "-"; each level is found below the previous one (exact name, same
+    // parent) or created there with the parent's colours. Returns the deepest level.
+    DocumentObject *addObjectTypePath(const QString &path, DocumentObject *parent = nullptr);
+    DocumentObject *addDepartment(const QString &name);
+    // Raw renames for scripts: nothing recorded, stamped or marked modified; document systems
+    // are still told.
+    void renameDesignLayer(DocumentObject *layer, const QString &name);
+    void renameObjectType(DocumentObject *type, const QString &name);
+    // The first referrer of the object (through the dependency graph) that holds it as a
+    // member; null when no container holds it.
+    DocumentObject *containerOf(const DocumentObject *object);
+
     const ViewState &viewState() const;
     void setViewState(const ViewState &state);
 
@@ -208,6 +236,9 @@ private:
     struct ReplayState;
 
     void markModified();
+    DocumentObject *adoptNewObject(std::unique_ptr<DocumentObject> object,
+                                   DocumentObject *layer, DocumentObject *type);
+    void renameRaw(DocumentObject *object, const QString &name);
     bool finishHeld(HeldInterrupt interrupt);
     void retractPreview(PreviewInterrupt interrupt);
     void restoreActiveDesignLayer(const Transaction &transaction, bool allowed);

@@ -84,9 +84,8 @@ std::shared_ptr<SharedSchema> internSchema(const QString &json,
     }
     auto fresh = std::make_shared<SharedSchema>();
     fresh->json = json;
-    fresh->definitions = definitions && !definitions->empty()
-                             ? *definitions
-                             : AttributeDefinition::fromJson(json);
+    fresh->definitions =
+        definitions && !definitions->empty() ? *definitions : AttributeDefinition::fromJson(json);
     QMutexLocker lock(&pool.mutex);
     if (auto found = pool.findLocked(hash, json)) {
         return found;
@@ -121,8 +120,8 @@ qint32 editorKindFor(const AttributeDefinition &definition)
     if (definition.type == AttributeType::Colour) {
         return 1;
     }
-    if (definition.type == AttributeType::Text && definition.shape == AttributeShape::Choice
-        && !definition.options.isEmpty()) {
+    if (definition.type == AttributeType::Text && definition.shape == AttributeShape::Choice &&
+        !definition.options.isEmpty()) {
         return 14;
     }
     if (definition.shape == AttributeShape::List) {
@@ -139,8 +138,7 @@ qint32 editorKindFor(const AttributeDefinition &definition)
 
 } // namespace
 
-DocumentObject::DocumentObject(QObject *parent)
-    : QObject(parent)
+DocumentObject::DocumentObject(QObject *parent) : QObject(parent)
 {
     addAttribute(&m_label, QStringLiteral("Label"));
     addAttribute(&m_sortKey, QStringLiteral("SortKey"));

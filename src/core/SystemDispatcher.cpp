@@ -26,10 +26,7 @@ bool dispatchTimingEnabled()
 
 } // namespace
 
-SystemDispatcher::SystemDispatcher(Document *document)
-    : m_document(document)
-{
-}
+SystemDispatcher::SystemDispatcher(Document *document) : m_document(document) {}
 
 SystemDispatcher::~SystemDispatcher()
 {
@@ -78,8 +75,8 @@ DocumentSystem *SystemDispatcher::adopt(std::unique_ptr<DocumentSystem> system)
 
 void SystemDispatcher::registerSystem(DocumentSystem *system)
 {
-    if (!system || m_shuttingDown
-        || std::find(m_systems.begin(), m_systems.end(), system) != m_systems.end()) {
+    if (!system || m_shuttingDown ||
+        std::find(m_systems.begin(), m_systems.end(), system) != m_systems.end()) {
         return;
     }
     m_systems.push_back(system);

@@ -33,9 +33,9 @@ struct SystemEvent
     std::span<const UniqueId> ids;
     // Filled for Recreated, Loaded and the bulk form of Added, parallel to ids.
     std::span<DocumentObject *const> objects;
-    DocumentObject *object = nullptr;  // AttributeEdited only
-    Attribute *attribute = nullptr;    // AttributeEdited only; null for edits collected in bulk
-    bool history = false;              // AboutToRemove sent by undo and redo
+    DocumentObject *object = nullptr; // AttributeEdited only
+    Attribute *attribute = nullptr;   // AttributeEdited only; null for edits collected in bulk
+    bool history = false;             // AboutToRemove sent by undo and redo
 };
 
 } // namespace Tavrin

@@ -28,10 +28,7 @@ const QString kModifiedAt = QStringLiteral("ModifiedAt");
 
 } // namespace
 
-Transaction::Transaction(const QString &name)
-    : m_name(name)
-{
-}
+Transaction::Transaction(const QString &name) : m_name(name) {}
 
 bool Transaction::recordSnapshot(Attribute *attribute)
 {
@@ -81,8 +78,8 @@ void Transaction::recordDeletion(const UniqueId &id, const QString &typeName,
         for (qsizetype position : *it) {
             const AttributeSnapshot &snapshot = m_snapshots[size_t(position)];
             state.insert(snapshot.propertyName, snapshot.priorValue);
-            if (snapshot.priorTimeIndex >= 0
-                && size_t(snapshot.priorTimeIndex) < m_priorObjectTimes.size()) {
+            if (snapshot.priorTimeIndex >= 0 &&
+                size_t(snapshot.priorTimeIndex) < m_priorObjectTimes.size()) {
                 state.insert(kModifiedAt, m_priorObjectTimes[size_t(snapshot.priorTimeIndex)]);
             }
         }
@@ -248,8 +245,8 @@ qint64 Transaction::approxMemoryBytes(memowner::Tally *tally) const
         total += variantBytes(s.priorValue, tally) + stringBytes(s.propertyName, tally);
     }
     total += 48 * (m_snapshotted.size() + m_createdIds.size()) + 64 * m_snapshotIndex.size();
-    for (qsizetype buckets : {m_snapshotted.capacity(), m_createdIds.capacity(),
-                              m_snapshotIndex.capacity()}) {
+    for (qsizetype buckets :
+         {m_snapshotted.capacity(), m_createdIds.capacity(), m_snapshotIndex.capacity()}) {
         if (buckets > 1) {
             total += blockBytes(8 * buckets);
         }

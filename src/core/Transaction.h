@@ -38,7 +38,10 @@ public:
     QVariantMap toVariantMap() const;
     static std::unique_ptr<Transaction> fromVariantMap(const QVariantMap &map);
 
-    bool isEmpty() const { return m_snapshots.empty() && m_creations.empty() && m_deletions.empty(); }
+    bool isEmpty() const
+    {
+        return m_snapshots.empty() && m_creations.empty() && m_deletions.empty();
+    }
 
     const QString &name() const { return m_name; }
     quint64 serial() const { return m_serial; }

@@ -2,10 +2,7 @@
 
 namespace Tavrin {
 
-UniqueId::UniqueId()
-    : m_uuid(QUuid::createUuid())
-{
-}
+UniqueId::UniqueId() : m_uuid(QUuid::createUuid()) {}
 
 UniqueId UniqueId::fromString(QStringView text)
 {

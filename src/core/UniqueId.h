@@ -17,10 +17,7 @@ class UniqueId
 {
 public:
     UniqueId();
-    explicit UniqueId(const QUuid &uuid)
-        : m_uuid(uuid)
-    {
-    }
+    explicit UniqueId(const QUuid &uuid) : m_uuid(uuid) {}
 
     static UniqueId null() { return UniqueId(QUuid()); }
     // Accepts the text with or without braces; anything unparsable gives the null id.
@@ -46,8 +43,7 @@ inline size_t qHash(const UniqueId &id, size_t seed = 0) noexcept
 
 } // namespace Tavrin
 
-template <>
-struct std::hash<Tavrin::UniqueId>
+template <> struct std::hash<Tavrin::UniqueId>
 {
     size_t operator()(const Tavrin::UniqueId &id) const noexcept
     {

@@ -21,8 +21,8 @@ QIcon DataAsset::icon() const
         font.setPixelSize(64);
         painter.setFont(font);
         painter.setPen(QColor(60, 150, 170));
-        const QString text = format == QLatin1String("binary") ? QStringLiteral("DATA")
-                                                                : format.toUpper();
+        const QString text =
+            format == QLatin1String("binary") ? QStringLiteral("DATA") : format.toUpper();
         painter.drawText(QRect(0, 0, edge, edge), Qt::AlignCenter, text);
     }
     return QIcon(pixmap);
@@ -77,14 +77,13 @@ QString DataAsset::mimeForFormat(const QString &format)
 
 QStringList DataAsset::fileSuffixes()
 {
-    return {QStringLiteral("csv"),  QStringLiteral("tsv"), QStringLiteral("json"),
-            QStringLiteral("xml"),  QStringLiteral("yaml"), QStringLiteral("yml")};
+    return {QStringLiteral("csv"), QStringLiteral("tsv"),  QStringLiteral("json"),
+            QStringLiteral("xml"), QStringLiteral("yaml"), QStringLiteral("yml")};
 }
 
 QString DataAsset::checksumOf(const QByteArray &bytes)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace Tavrin

@@ -68,7 +68,7 @@ bool DocumentAssetCatalog::renameFolder(const QString &from, const QString &to)
         return false;
     }
     const QString prefix = from + QLatin1Char('/');
-    const auto renamed = [&](const QString &path) {
+    const auto renamed = [&](const QString &path) -> QString {
         if (path == from) {
             return to;
         }

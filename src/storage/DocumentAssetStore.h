@@ -15,6 +15,7 @@
 
 namespace Tavrin {
 
+class DataAsset;
 class Sqlite;
 
 // The byte payloads a document embeds (images, opaque files, data files), held in memory while
@@ -65,13 +66,11 @@ public:
     bool setData(const QString &id, const QByteArray &bytes);
 
     QList<AssetMetadata> allAssets() const;
-    template <typename T>
-    QList<AssetMetadata> assetsOfType() const
+    template <typename T> QList<AssetMetadata> assetsOfType() const
     {
         return assetsOfKind(T::staticAssetType());
     }
-    template <typename T>
-    std::shared_ptr<T> asset(const QString &id) const
+    template <typename T> std::shared_ptr<T> asset(const QString &id) const
     {
         return std::dynamic_pointer_cast<T>(m_assets.value(id));
     }
@@ -93,7 +92,9 @@ public:
     static bool ensureSchema(Sqlite &db);
     // Rewrites the asset and cache tables from memory. Encodes pending render PNGs in place.
     bool save(Sqlite &db) const;
-    // Replaces the live assets and caches by the file's; the recycle bin stays.
+    // Replaces the live assets and caches by the file's; the recycle bin stays. Fails when an
+    // asset table that exists cannot be read, so that no save drops rows it never saw; missing
+    // or unreadable cache tables only leave the caches empty.
     bool load(Sqlite &db);
 
     MemoryStats memoryStats() const;
@@ -114,8 +115,9 @@ public:
 private:
     QList<AssetMetadata> assetsOfKind(const QString &kind) const;
     QString insertNew(const std::shared_ptr<LibraryAsset> &asset, const QString &mimeType);
-    std::shared_ptr<class DataAsset> makeData(const QByteArray &bytes, const QString &name,
-                                              const QString &format) const;
+    std::shared_ptr<DataAsset> makeData(const QByteArray &bytes, const QString &name,
+                                        const QString &format) const;
+    QString storeData(const std::shared_ptr<DataAsset> &data);
     bool fail(const QString &error) const;
     bool saveRenderCaches(Sqlite &db) const;
     void loadRenderCaches(Sqlite &db);

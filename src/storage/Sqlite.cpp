@@ -47,12 +47,21 @@ Sqlite::~Sqlite()
 
 bool Sqlite::open(const QString &path)
 {
+    return openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool Sqlite::openReadOnly(const QString &path)
+{
+    return openWithFlags(path, SQLITE_OPEN_READONLY);
+}
+
+bool Sqlite::openWithFlags(const QString &path, int flags)
+{
     close();
     m_lastError.clear();
 
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db))
                          : QStringLiteral("sqlite3_open_v2 failed (rc=%1)").arg(rc);

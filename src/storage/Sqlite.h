@@ -20,6 +20,8 @@ public:
 
     // Opens (creating when missing) the file read-write. An open connection is closed first.
     bool open(const QString &path);
+    // Opens an existing file for reading only; a missing file is an error and is not created.
+    bool openReadOnly(const QString &path);
     // Safe with statements still alive: the connection goes away with the last of them.
     void close();
 
@@ -38,6 +40,8 @@ public:
 
 private:
     friend class Stmt;
+
+    bool openWithFlags(const QString &path, int flags);
 
     sqlite3 *m_db = nullptr;
     QString m_lastError;

@@ -75,12 +75,12 @@ public:
 inline void registerTypes()
 {
     Tavrin::DocumentObjectFactory::registerType(QStringLiteral("Thing"), [] { return new Thing; });
-    Tavrin::DocumentObjectFactory::registerType(QStringLiteral("DesignLayer"), [] { return new Layer; });
+    Tavrin::DocumentObjectFactory::registerType(QStringLiteral("DesignLayer"),
+                                                [] { return new Layer; });
     Tavrin::DocumentObjectFactory::registerType(QStringLiteral("Group"), [] { return new Group; });
 }
 
-template <typename T>
-T *add(Tavrin::Document &doc)
+template <typename T> T *add(Tavrin::Document &doc)
 {
     return static_cast<T *>(doc.addObject(std::make_unique<T>()));
 }

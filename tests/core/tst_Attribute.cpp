@@ -174,8 +174,7 @@ void tst_Attribute::vectorListForms_data()
     };
     QTest::newRow("48 bytes") << packed(2, 0) << 2;
     QTest::newRow("50 bytes") << packed(2, 2) << 0;
-    QTest::newRow("mixed lists") << QVariant(QVariantList{QVariantList{1, 2},
-                                                          QVariantList{1, 2, 3},
+    QTest::newRow("mixed lists") << QVariant(QVariantList{QVariantList{1, 2}, QVariantList{1, 2, 3},
                                                           QVariantList{1, 2, 3, 4}})
                                  << 2;
 }

@@ -115,7 +115,8 @@ void tst_AttributeLink::textForms()
 {
     const UniqueId id;
     QCOMPARE(id.toString().size(), 36);
-    QCOMPARE(UniqueId::fromString(QString(QLatin1Char('{') + id.toString() + QLatin1Char('}'))), id);
+    QCOMPARE(UniqueId::fromString(QString(QLatin1Char('{') + id.toString() + QLatin1Char('}'))),
+             id);
     QVERIFY(UniqueId::fromString(u"not a uuid").isNull());
     AttributeLink link;
     link.fromVariant(QStringLiteral("garbage"));

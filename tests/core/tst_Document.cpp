@@ -541,9 +541,11 @@ void tst_Document::livePreviewStaysOutOfHistory()
     Thing *b = addThing(doc, QStringLiteral("b"));
     doc.setModified(false);
     QStringList calls;
-    const quint64 token = doc.setLivePreview(
-        {[&](Document::PreviewInterrupt why) { calls << QString::number(int(why)); a->width.setValue(0.0); },
-         [&] { calls << "reapply"; }});
+    const quint64 token = doc.setLivePreview({[&](Document::PreviewInterrupt why) {
+                                                  calls << QString::number(int(why));
+                                                  a->width.setValue(0.0);
+                                              },
+                                              [&] { calls << "reapply"; }});
     QVERIFY(token != 0);
     QSignalSpy changedA(a, &DocumentObject::objectChanged);
     QSignalSpy changedB(b, &DocumentObject::objectChanged);
@@ -562,10 +564,9 @@ void tst_Document::livePreviewStaysOutOfHistory()
     b->width.setValue(1.0);
     doc.commitTransaction();
 
-    const quint64 second = doc.setLivePreview({[&](Document::PreviewInterrupt why) {
-                                                   calls << "second" + QString::number(int(why));
-                                               },
-                                               {}});
+    const quint64 second = doc.setLivePreview(
+        {[&](Document::PreviewInterrupt why) { calls << "second" + QString::number(int(why)); },
+         {}});
     QCOMPARE(second, token + 1);
     QCOMPARE(calls.last(), QStringLiteral("3"));
     doc.clearLivePreview(token); // stale: the second preview stays

@@ -22,16 +22,14 @@ class Recorder : public DocumentSystem
 {
 public:
     Recorder(QString name, unsigned mask, QStringList *log)
-        : m_name(std::move(name))
-        , m_mask(mask)
-        , m_log(log)
+        : m_name(std::move(name)), m_mask(mask), m_log(log)
     {
     }
     unsigned eventMask() const override { return m_mask; }
     void onSystemEvent(Document &doc, const SystemEvent &event) override
     {
-        QString entry = m_name + QLatin1Char(':') + QString::number(int(event.kind)) + QLatin1Char('/')
-                        + QString::number(event.ids.size());
+        QString entry = m_name + QLatin1Char(':') + QString::number(int(event.kind)) +
+                        QLatin1Char('/') + QString::number(event.ids.size());
         if (event.kind == SystemEventKind::AttributeEdited) {
             entry += event.attribute ? QStringLiteral("+attr") : QStringLiteral("+bulk");
         }

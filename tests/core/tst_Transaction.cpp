@@ -99,17 +99,18 @@ void tst_Transaction::sharedPriorTimeRoundTrip()
 void tst_Transaction::partialPriorTimesWithoutOmc()
 {
     const UniqueId a, b;
-    QVariantMap map{{QStringLiteral("name"), QStringLiteral("Old")},
-                    {QStringLiteral("snapshots"),
-                     QVariantList{QVariantMap{{QStringLiteral("objectId"), a.toString()},
-                                              {QStringLiteral("propertyName"), QStringLiteral("Width")},
-                                              {QStringLiteral("priorValue"), 1.0}},
-                                  QVariantMap{{QStringLiteral("objectId"), b.toString()},
-                                              {QStringLiteral("propertyName"), QStringLiteral("Width")},
-                                              {QStringLiteral("priorValue"), 2.0}}}},
-                    // Valid pair, negative position, out of range, trailing single element.
-                    {QStringLiteral("om"), QVariantList{qint64(1), 500.0, qint64(-1), 1.0,
-                                                        qint64(7), 1.0, qint64(0)}}};
+    QVariantMap map{
+        {QStringLiteral("name"), QStringLiteral("Old")},
+        {QStringLiteral("snapshots"),
+         QVariantList{QVariantMap{{QStringLiteral("objectId"), a.toString()},
+                                  {QStringLiteral("propertyName"), QStringLiteral("Width")},
+                                  {QStringLiteral("priorValue"), 1.0}},
+                      QVariantMap{{QStringLiteral("objectId"), b.toString()},
+                                  {QStringLiteral("propertyName"), QStringLiteral("Width")},
+                                  {QStringLiteral("priorValue"), 2.0}}}},
+        // Valid pair, negative position, out of range, trailing single element.
+        {QStringLiteral("om"),
+         QVariantList{qint64(1), 500.0, qint64(-1), 1.0, qint64(7), 1.0, qint64(0)}}};
     const auto t = Transaction::fromVariantMap(map);
     QVERIFY(!t->priorTimesComplete());
     QCOMPARE(t->snapshots()[0].priorTimeIndex, -1);

@@ -639,7 +639,7 @@ void Scene2DRenderer::compactPools()
 QString Scene2DRenderer::memoryReport() const
 {
     const double mb = 1024.0 * 1024.0;
-    auto fmt = [mb](double bytes) { return QString::number(bytes / mb, 'f', 1); };
+    auto fmt = [mb](double bytes) -> QString { return QString::number(bytes / mb, 'f', 1); };
     qint64 elems = 0, path = 0, stencil = 0, stroke = 0, solid = 0, projected = 0, snap = 0,
            transIdx = 0, texCpu = 0, recordGpu = 0;
     for (const Renderable2D *r : std::as_const(m_recordIndex)) {
@@ -690,7 +690,7 @@ QString Scene2DRenderer::memoryReport() const
             .arg(fmt(tileGpu))
             .arg(m_tiles.size())
             .arg(fmt(poolCpu), fmt(poolGpu));
-    auto pair = [&](double used, double reserved) { return fmt(used) + u'/' + fmt(reserved) + QStringLiteral(" MB"); };
+    auto pair = [&](double used, double reserved) -> QString { return fmt(used) + u'/' + fmt(reserved) + QStringLiteral(" MB"); };
     report += QStringLiteral("\nmem-report scratch (used/reserved) | transPoolFill %1, "
                              "transPoolStroke %2, transIdxScratch %3, transStreamScratch %4, "
                              "drawList %5, sortScratch %6, partialBakeScratch %7, bulkDirty %8, "

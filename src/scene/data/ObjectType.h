@@ -7,9 +7,11 @@
 #include "core/AttributeString.h"
 #include "core/DocumentObject.h"
 #include "scene/data/Appearance2D.h"
+#include "scene/data/CapabilityInfo.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -84,6 +86,13 @@ public:
     // JSON text of a list of attribute definitions.
     AttributeString &attributeSchema() { return m_attributeSchema; }
     const AttributeString &attributeSchema() const { return m_attributeSchema; }
+
+    // Capability cache of this type, never saved (see typeCapabilitiesOf): the structural
+    // generation it was filled at (0: never), the value, and the top of an ancestor chain
+    // without seed type whose Parent id is set but not yet resolved.
+    quint64 capsGeneration = 0;
+    CapabilityInfo capsCache;
+    QPointer<ObjectType> capsAnchor;
 
 private:
     QString pathOf(const std::function<QString(const QString &)> &shown) const;

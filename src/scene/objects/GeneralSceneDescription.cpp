@@ -36,11 +36,11 @@ bool GeneralSceneDescription::acceptsMember(const DocumentObject *member) const
         return false;
     }
     if (isSheet()) {
-        return qobject_cast<const SceneObject2D *>(member) || qobject_cast<const SceneGroup *>(member)
-               || qobject_cast<const Actor *>(member);
+        return qobject_cast<const SceneObject2D *>(member) ||
+               qobject_cast<const SceneGroup *>(member) || qobject_cast<const Actor *>(member);
     }
-    return qobject_cast<const SceneObject *>(member)
-           && member->typeName() != QLatin1String("Viewport");
+    return qobject_cast<const SceneObject *>(member) &&
+           member->typeName() != QLatin1String("Viewport");
 }
 
 bool GeneralSceneDescription::containsMember(const DocumentObject *member) const

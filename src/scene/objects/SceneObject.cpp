@@ -279,8 +279,8 @@ void SceneObject::syncAttachParentConnection()
     m_followConnection = {};
     m_followed = next;
     if (next) {
-        m_followConnection = connect(next, &DocumentObject::objectChanged, this,
-                                     &SceneObject::relayAttachedChange);
+        m_followConnection =
+            connect(next, &DocumentObject::objectChanged, this, &SceneObject::relayAttachedChange);
     }
 }
 
@@ -417,15 +417,15 @@ void SceneObject::applyWorldRotation(const Transform3D &captured, const glm::dma
     const glm::dmat3 parentAxes(parentWorld);
     const glm::dmat3 local = glm::inverse(parentAxes) * rotation * parentAxes;
     glm::dvec3 turned = captured.rotation;
-    const bool aboutLocalZ = std::abs(local[0][2]) < 1e-9 && std::abs(local[1][2]) < 1e-9
-                             && std::abs(local[2][0]) < 1e-9 && std::abs(local[2][1]) < 1e-9
-                             && local[2][2] > 0.0;
+    const bool aboutLocalZ = std::abs(local[0][2]) < 1e-9 && std::abs(local[1][2]) < 1e-9 &&
+                             std::abs(local[2][0]) < 1e-9 && std::abs(local[2][1]) < 1e-9 &&
+                             local[2][2] > 0.0;
     if (aboutLocalZ) {
         // The requested angle decides the whole turns: a full turn adds 2 pi, not nothing.
         const double requested = glm::determinant(parentAxes) < 0.0 ? -angle : angle;
         const double actual = std::atan2(local[0][1], local[0][0]);
-        turned.z = captured.rotation.z + requested
-                   + std::remainder(actual - requested, 2.0 * std::numbers::pi);
+        turned.z = captured.rotation.z + requested +
+                   std::remainder(actual - requested, 2.0 * std::numbers::pi);
     } else {
         const Transform3D orientation{glm::dvec3(0.0), captured.rotation, glm::dvec3(1.0)};
         turned = decomposeTransform(glm::dmat4(local) * orientation.toMatrix()).rotation;
@@ -433,8 +433,7 @@ void SceneObject::applyWorldRotation(const Transform3D &captured, const glm::dma
     m_rotation.setValue(turned);
 }
 
-void SceneObject::applyScaleAround(const Transform3D &captured, double factor, double cx,
-                                   double cy)
+void SceneObject::applyScaleAround(const Transform3D &captured, double factor, double cx, double cy)
 {
     const glm::dvec3 base = baselineWorldLocation(captured);
     const glm::dvec3 world(cx + factor * (base.x - cx), cy + factor * (base.y - cy), base.z);

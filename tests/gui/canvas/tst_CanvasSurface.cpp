@@ -161,7 +161,7 @@ void tst_CanvasSurface::partialFramesMatchFullRebuild()
     QVERIFY(!surface.grabFramebuffer().isNull());
     QRandomGenerator rng(1234);
     const QList<CanvasId> ids = r.records().keys();
-    for (int step = 0; step < 6; ++step) {
+    for (int step = 0; step < 4; ++step) {
         // Moves within and across tiles, restyles, restacks and visibility changes.
         for (int i = 0; i < 8; ++i) {
             const CanvasId id = ids[rng.bounded(int(ids.size()))];

@@ -137,7 +137,7 @@ void tst_SpatialIndex2D::placement_data()
     QTest::newRow("small at origin") << QRectF(0, 0, 100, 100) << 0 << 0 << 0;
     QTest::newRow("600 wide") << QRectF(0, 0, 600, 10) << 1 << 0 << 0;
     QTest::newRow("600 wide at 1e12") << QRectF(1e12 - 300, 0, 600, 10) << 2 << 250000000 << 0;
-    QTest::newRow("negative centre") << QRectF(-1500, -10, 100, 20) << 0 << -2 << -1;
+    QTest::newRow("negative centre") << QRectF(-1500, -30, 100, 20) << 0 << -2 << -1;
     QTest::newRow("too large") << QRectF(0, 0, 4194304001.0, 1) << -1 << 0 << 0;
     QTest::newRow("infinite") << QRectF(0, 0, std::numeric_limits<double>::infinity(), 1) << -1
                               << 0 << 0;

@@ -14,6 +14,8 @@ class tst_BulgeArc : public QObject
 private slots:
     void arc_data();
     void arc();
+    void halfCircleSitsWithItsNeighbours_data();
+    void halfCircleSitsWithItsNeighbours();
     void coincidentEndsAreStraight_data();
     void coincidentEndsAreStraight();
 };
@@ -30,9 +32,9 @@ void tst_BulgeArc::arc_data()
 
     const double q = std::tan(M_PI / 8); // a quarter circle
     QTest::newRow("half circle positive")
-        << QPointF(0, 0) << QPointF(2, 0) << 1.0 << QPointF(1, 0) << 1.0 << M_PI << 2 * M_PI;
+        << QPointF(0, 0) << QPointF(2, 0) << 1.0 << QPointF(1, 0) << 1.0 << M_PI << 0.0;
     QTest::newRow("half circle negative")
-        << QPointF(0, 0) << QPointF(2, 0) << -1.0 << QPointF(1, 0) << 1.0 << M_PI << 0.0;
+        << QPointF(0, 0) << QPointF(2, 0) << -1.0 << QPointF(1, 0) << 1.0 << M_PI << 2 * M_PI;
     QTest::newRow("quarter positive") << QPointF(0, 0) << QPointF(2, 0) << q << QPointF(1, 1)
                                       << std::sqrt(2.0) << 3 * M_PI / 4 << M_PI / 4;
     QTest::newRow("quarter negative") << QPointF(0, 0) << QPointF(2, 0) << -q << QPointF(1, -1)
@@ -64,6 +66,30 @@ void tst_BulgeArc::arc()
     QVERIFY(std::abs(cy - r * std::sin(s) - a.y()) < 1e-9);
     QVERIFY(std::abs(cx + r * std::cos(e) - b.x()) < 1e-9);
     QVERIFY(std::abs(cy - r * std::sin(e) - b.y()) < 1e-9);
+}
+
+void tst_BulgeArc::halfCircleSitsWithItsNeighbours_data()
+{
+    QTest::addColumn<double>("bulge");
+    QTest::newRow("positive") << 1.0;
+    QTest::newRow("negative") << -1.0;
+}
+
+void tst_BulgeArc::halfCircleSitsWithItsNeighbours()
+{
+    // The arc's middle moves continuously as the bulge passes through a half circle.
+    QFETCH(double, bulge);
+    double previousY = 0.0;
+    for (double b : {bulge * 0.999, bulge, bulge * 1.001}) {
+        double cx, cy, r, s, e;
+        arcFromBulge(0, 0, 200, 0, b, cx, cy, r, s, e);
+        const double middleY = cy - r * std::sin((s + e) / 2);
+        QVERIFY(std::abs(std::abs(middleY) - 100) < 0.2);
+        if (previousY != 0.0) {
+            QVERIFY2(middleY * previousY > 0, qPrintable(QString::number(b)));
+        }
+        previousY = middleY;
+    }
 }
 
 void tst_BulgeArc::coincidentEndsAreStraight_data()

@@ -47,7 +47,9 @@ double arcFromBulge(double x1, double y1, double x2, double y2, double bulge, do
     const double sweep = 4.0 * std::atan(std::abs(bulge));
     bool forward;
     if (std::abs(sweep - M_PI) < 1e-9) {
-        forward = bulge >= 0.0;
+        // A half circle runs the way the arcs just short of and just beyond it run, so that a
+        // bulge of exactly 1 does not land on the other side of its chord.
+        forward = bulge < 0.0;
     } else {
         forward = std::abs(l - sweep) <= std::abs(l - (kTwoPi - sweep));
     }

@@ -24,9 +24,7 @@ class WalkGuard
 {
 public:
     WalkGuard(bool &busy, int &depth)
-        : m_busy(busy)
-        , m_depth(depth)
-        , m_entered(!busy && depth < kMaxNesting)
+        : m_busy(busy), m_depth(depth), m_entered(!busy && depth < kMaxNesting)
     {
         if (m_entered) {
             m_busy = true;

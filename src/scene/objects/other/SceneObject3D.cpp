@@ -82,8 +82,8 @@ bool SceneObject3D::isDerivedMesh() const
         return false;
     }
     const DocumentObject *owner = parentGroup().target();
-    return qobject_cast<const ComputedGeometryObject *>(owner)
-           || qobject_cast<const StageObject *>(owner);
+    return qobject_cast<const ComputedGeometryObject *>(owner) ||
+           qobject_cast<const StageObject *>(owner);
 }
 
 QByteArray SceneObject3D::packPoints(const std::vector<glm::dvec3> &points)

@@ -26,10 +26,7 @@ public:
     class MeshList : public AttributeVectorList
     {
     public:
-        explicit MeshList(SceneObject3D *owner)
-            : m_owner(owner)
-        {
-        }
+        explicit MeshList(SceneObject3D *owner) : m_owner(owner) {}
         void setValue(const std::vector<glm::dvec3> &value);
         void fromVariant(const QVariant &value) override;
 

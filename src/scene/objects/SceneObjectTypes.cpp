@@ -1,0 +1,45 @@
+#include "scene/objects/SceneObjectTypes.h"
+
+#include "core/DocumentObjectFactory.h"
+#include "scene/data/PaperProperties.h"
+#include "scene/objects/Actor.h"
+#include "scene/objects/GeneralSceneDescription.h"
+#include "scene/objects/StageObject.h"
+#include "scene/objects/Viewport.h"
+#include "scene/objects/other/CompositeObject.h"
+#include "scene/objects/other/ComputedGeometryObject.h"
+#include "scene/objects/other/ComputedGeometrySystem.h"
+#include "scene/objects/other/SceneGroup.h"
+#include "scene/objects/other/SceneObject3D.h"
+
+namespace Tavrin {
+
+void registerSceneObjectTypes()
+{
+    DocumentObjectFactory::registerType(QStringLiteral("GeneralSceneDescription"),
+                                        [] { return new GeneralSceneDescription; });
+    DocumentObjectFactory::registerType(QStringLiteral("PaperProperties"),
+                                        [] { return new PaperProperties; });
+    DocumentObjectFactory::registerType(QStringLiteral("SceneGroup"),
+                                        [] { return new SceneGroup; });
+    DocumentObjectFactory::registerType(QStringLiteral("CompositeObject"),
+                                        [] { return new CompositeObject; });
+    DocumentObjectFactory::registerType(QStringLiteral("SceneObject3D"),
+                                        [] { return new SceneObject3D; });
+    DocumentObjectFactory::registerType(QStringLiteral("ComputedGeometryObject"),
+                                        [] { return new ComputedGeometryObject; });
+    // The name older documents used; such objects are saved again under the current name.
+    DocumentObjectFactory::registerType(QStringLiteral("SceneObject2D3D"),
+                                        [] { return new ComputedGeometryObject; });
+    DocumentObjectFactory::registerType(QStringLiteral("Actor"), [] { return new Actor; });
+    DocumentObjectFactory::registerType(QStringLiteral("StageObject"),
+                                        [] { return new StageObject; });
+    DocumentObjectFactory::registerType(QStringLiteral("Viewport"), [] { return new Viewport; });
+}
+
+void registerSceneObjectSystems()
+{
+    ComputedGeometrySystem::registerAsDefault();
+}
+
+} // namespace Tavrin

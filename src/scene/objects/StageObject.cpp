@@ -1,0 +1,15 @@
+#include "scene/objects/StageObject.h"
+
+namespace Tavrin {
+
+StageObject::StageObject() = default;
+StageObject::~StageObject() = default;
+
+QString StageObject::typeName() const
+{
+    return QStringLiteral("StageObject");
+}
+
+void StageObject::regenerateDerivedGeometry() {}
+
+} // namespace Tavrin
