@@ -10,6 +10,7 @@
 #include <QtGui/private/qrhinull_p.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace Tavrin;
@@ -19,6 +20,15 @@ namespace {
 double ms(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
+}
+
+// CPU time of the whole process (all threads), so that figures taken on a busy machine still
+// say what the work costs.
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 void run(int count)
@@ -43,13 +53,13 @@ void run(int count)
 
     QRandomGenerator rng(7);
     const double extent = std::sqrt(double(count)) * 600.0;
-    QList<CanvasId> ids;
+    QList<UniqueId> ids;
     ids.reserve(count);
     QElapsedTimer timer;
     timer.start();
     renderer->beginBulkIndex();
     for (int i = 0; i < count; ++i) {
-        Renderable2D *r = renderer->renderable(QUuid::createUuid(), true);
+        Renderable2D *r = renderer->renderable(UniqueId(), true);
         QPainterPath path;
         const QRectF rect(rng.bounded(extent), rng.bounded(extent), 50 + rng.bounded(400.0),
                           50 + rng.bounded(400.0));
@@ -77,21 +87,25 @@ void run(int count)
     CanvasCamera camera;
     camera.viewportSize = QSizeF(1920, 1080);
     camera.frameWorldRect(QRectF(0, 0, extent, extent), 0.05);
+    double frameCpuMs = 0;
     auto frame = [&] {
         QRhiCommandBuffer *cb = nullptr;
         rhi->beginOffscreenFrame(&cb);
         QElapsedTimer t;
         t.start();
+        const double cpuStart = processCpuMs();
         renderer->render(cb, target.get(), camera, Qt::black, QSize(1920, 1080), 1.0);
         const double elapsed = ms(t);
+        frameCpuMs = processCpuMs() - cpuStart;
         rhi->endOffscreenFrame();
         return elapsed;
     };
     const double firstFrameMs = frame();
+    const double firstFrameCpuMs = frameCpuMs;
     const Scene2DRenderer::FrameStats first = renderer->frameStats();
     const double idleMs = frame();
     for (int i = 0; i < count / 100; ++i) {
-        const CanvasId &id = ids[rng.bounded(int(ids.size()))];
+        const UniqueId &id = ids[rng.bounded(int(ids.size()))];
         renderer->transformRenderables({id}, QTransform::fromTranslate(3, 2));
     }
     const double moveMs = frame();
@@ -102,11 +116,11 @@ void run(int count)
     }
     const double restyleMs = frame();
 
-    std::printf("records %d: fill+index %.1f ms | tessellate %.1f ms | first frame %.1f ms "
-                "(bake %.1f ms, finish %.1f ms, %d tiles) | idle frame %.2f ms | move 1%% "
-                "%.2f ms | restyle 1%% %.2f ms\n",
-                count, fillMs, tessMs, firstFrameMs, first.bakeNs / 1e6, first.finishNs / 1e6,
-                int(renderer->tiles().size()), idleMs, moveMs, restyleMs);
+    std::printf("records %d: fill+index %.1f ms | tessellate %.1f ms | first frame %.1f ms, "
+                "%.1f ms CPU (bake %.1f ms, finish %.1f ms, %d tiles) | idle frame %.2f ms | "
+                "move 1%% %.2f ms | restyle 1%% %.2f ms\n",
+                count, fillMs, tessMs, firstFrameMs, firstFrameCpuMs, first.bakeNs / 1e6,
+                first.finishNs / 1e6, int(renderer->tiles().size()), idleMs, moveMs, restyleMs);
     std::printf("%s\n", qPrintable(renderer->memoryReport()));
     std::fflush(stdout);
     renderer->releaseResources();

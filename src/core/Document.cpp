@@ -1222,10 +1222,9 @@ void Document::pushUndoTransaction(std::unique_ptr<Transaction> transaction)
     if (!transaction) {
         return;
     }
+    // The loader rebuilds the saved history, which may be deeper than the in-memory limit;
+    // only a commit trims the stack.
     d->undo.push_back(std::move(transaction));
-    while (d->undo.size() > size_t(d->undoLimit)) {
-        d->undo.erase(d->undo.begin());
-    }
 }
 
 void Document::pushRedoTransaction(std::unique_ptr<Transaction> transaction)

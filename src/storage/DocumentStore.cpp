@@ -647,7 +647,7 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
 
     // Parse, in order, chunk by chunk on the pool.
     const qint64 parseStart = timer.nsecsElapsed();
-    std::vector<ParsedRow> parsed(size_t(rowCount));
+    std::vector<ParsedRow> parsed(static_cast<size_t>(rowCount));
     {
         const qsizetype chunk = chunkSize(rowCount);
         for (qsizetype begin = 0; begin < rowCount; begin += chunk) {
@@ -748,7 +748,8 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
         built.clear();
     }
     for (auto it = typeCounts.cbegin(); it != typeCounts.cend(); ++it) {
-        lifecycle::count(("load.type." + it.key().toUtf8()).constData(), it.value());
+        const QByteArray name = QByteArray("load.type.") + it.key().toUtf8();
+        lifecycle::count(name.constData(), it.value());
     }
     timings.buildNs = timer.nsecsElapsed() - buildStart;
     timings.builtObjects = qint32(added.size());

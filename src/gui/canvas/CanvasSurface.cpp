@@ -242,7 +242,7 @@ void CanvasSurface::buildSceneTest()
 {
     Scene2DRenderer &r = m_renderer;
     auto add = [&r](const QPainterPath &path) {
-        Renderable2D *record = r.renderable(QUuid::createUuid(), true);
+        Renderable2D *record = r.renderable(UniqueId(), true);
         record->setWorldPath(path);
         return record;
     };

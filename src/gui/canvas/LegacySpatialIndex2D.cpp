@@ -116,7 +116,7 @@ void LegacySpatialIndex2D::clear()
     m_oversized.clear();
 }
 
-void LegacySpatialIndex2D::addToCells(const CanvasId &id, const CellRange &range)
+void LegacySpatialIndex2D::addToCells(const UniqueId &id, const CellRange &range)
 {
     if (range.isEmpty()) {
         return;
@@ -138,7 +138,7 @@ void LegacySpatialIndex2D::addToCells(const CanvasId &id, const CellRange &range
     }
 }
 
-void LegacySpatialIndex2D::removeFromCells(const CanvasId &id, const CellRange &range)
+void LegacySpatialIndex2D::removeFromCells(const UniqueId &id, const CellRange &range)
 {
     if (range.isEmpty() || range.cellCount() > k_maxCells) {
         return;
@@ -162,7 +162,7 @@ void LegacySpatialIndex2D::removeFromCells(const CanvasId &id, const CellRange &
     }
 }
 
-void LegacySpatialIndex2D::update(const CanvasId &id, const QRectF &bounds)
+void LegacySpatialIndex2D::update(const UniqueId &id, const QRectF &bounds)
 {
     const CellRange range = rangeFor(bounds);
     auto it = m_bounds.find(id);
@@ -189,7 +189,7 @@ void LegacySpatialIndex2D::update(const CanvasId &id, const QRectF &bounds)
     *it = bounds;
 }
 
-void LegacySpatialIndex2D::remove(const CanvasId &id)
+void LegacySpatialIndex2D::remove(const UniqueId &id)
 {
     auto it = m_bounds.find(id);
     if (it == m_bounds.end()) {
@@ -201,9 +201,9 @@ void LegacySpatialIndex2D::remove(const CanvasId &id)
     m_bounds.erase(it);
 }
 
-QList<CanvasId> LegacySpatialIndex2D::query(const QRectF &rect) const
+QList<UniqueId> LegacySpatialIndex2D::query(const QRectF &rect) const
 {
-    QList<CanvasId> out;
+    QList<UniqueId> out;
     if (m_bounds.isEmpty()) {
         return out;
     }
@@ -217,12 +217,12 @@ QList<CanvasId> LegacySpatialIndex2D::query(const QRectF &rect) const
         }
         return out;
     }
-    QSet<CanvasId> seen;
+    QSet<UniqueId> seen;
     for (qint32 iy = range.iy0;; ++iy) {
         for (qint32 ix = range.ix0;; ++ix) {
             auto cell = m_cells.constFind(cellKey(ix, iy));
             if (cell != m_cells.cend()) {
-                for (const CanvasId &id : *cell) {
+                for (const UniqueId &id : *cell) {
                     if (seen.contains(id)) {
                         continue;
                     }
@@ -240,7 +240,7 @@ QList<CanvasId> LegacySpatialIndex2D::query(const QRectF &rect) const
             break;
         }
     }
-    for (const CanvasId &id : m_oversized) {
+    for (const UniqueId &id : m_oversized) {
         if (intersects(m_bounds.value(id), q)) {
             out.append(id);
         }
@@ -248,21 +248,21 @@ QList<CanvasId> LegacySpatialIndex2D::query(const QRectF &rect) const
     return out;
 }
 
-void LegacySpatialIndex2D::queryPoint(const QPointF &point, QList<CanvasId> &out) const
+void LegacySpatialIndex2D::queryPoint(const QPointF &point, QList<UniqueId> &out) const
 {
     qint32 ix = 0, iy = 0;
     if (toCell(point.x() / m_cellSize, &ix) == CellResult::Ok
         && toCell(point.y() / m_cellSize, &iy) == CellResult::Ok) {
         auto cell = m_cells.constFind(cellKey(ix, iy));
         if (cell != m_cells.cend()) {
-            for (const CanvasId &id : *cell) {
+            for (const UniqueId &id : *cell) {
                 if (contains(m_bounds.value(id), point)) {
                     out.append(id);
                 }
             }
         }
     }
-    for (const CanvasId &id : m_oversized) {
+    for (const UniqueId &id : m_oversized) {
         if (contains(m_bounds.value(id), point)) {
             out.append(id);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/canvas/CanvasId.h"
+#include "core/UniqueId.h"
 
 #include <QHash>
 #include <QList>
@@ -37,10 +37,10 @@ public:
     void setCellSize(double size);
     void reserve(int records, int cells);
     void clear();
-    void update(const CanvasId &id, const QRectF &bounds);
-    void remove(const CanvasId &id);
-    QList<CanvasId> query(const QRectF &rect) const;
-    void queryPoint(const QPointF &point, QList<CanvasId> &out) const;
+    void update(const UniqueId &id, const QRectF &bounds);
+    void remove(const UniqueId &id);
+    QList<UniqueId> query(const QRectF &rect) const;
+    void queryPoint(const QPointF &point, QList<UniqueId> &out) const;
 
     qsizetype size() const { return m_bounds.size(); }
     qint64 cellRefs() const;
@@ -48,7 +48,7 @@ public:
     int oversizedCount() const { return int(m_oversized.size()); }
     int densestCell() const;
     qint64 approxMemoryBytes() const;
-    const QHash<quint64, QSet<CanvasId>> &cells() const { return m_cells; }
+    const QHash<quint64, QSet<UniqueId>> &cells() const { return m_cells; }
 
     static quint64 cellKey(qint32 ix, qint32 iy)
     {
@@ -57,13 +57,13 @@ public:
 
 private:
     CellRange rangeFor(const QRectF &rect) const;
-    void addToCells(const CanvasId &id, const CellRange &range);
-    void removeFromCells(const CanvasId &id, const CellRange &range);
+    void addToCells(const UniqueId &id, const CellRange &range);
+    void removeFromCells(const UniqueId &id, const CellRange &range);
 
     double m_cellSize = 1000.0;
-    QHash<quint64, QSet<CanvasId>> m_cells;
-    QHash<CanvasId, QRectF> m_bounds;
-    QSet<CanvasId> m_oversized;
+    QHash<quint64, QSet<UniqueId>> m_cells;
+    QHash<UniqueId, QRectF> m_bounds;
+    QSet<UniqueId> m_oversized;
 };
 
 } // namespace Tavrin

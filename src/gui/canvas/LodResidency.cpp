@@ -8,7 +8,7 @@
 namespace Tavrin {
 
 int LodResidency::collect(quint64 frame,
-                          const std::function<Renderable2D *(const CanvasId &)> &lookup,
+                          const std::function<Renderable2D *(const UniqueId &)> &lookup,
                           const std::function<void(Renderable2D &)> &evict)
 {
     if (resident.isEmpty() || periodFrames <= 0 || frame % quint64(periodFrames) != 0) {

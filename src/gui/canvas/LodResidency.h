@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/canvas/CanvasId.h"
+#include "core/UniqueId.h"
 
 #include <QSet>
 
@@ -17,11 +17,11 @@ class Renderable2D;
 class LodResidency
 {
 public:
-    QSet<CanvasId> resident;
+    QSet<UniqueId> resident;
     qint64 budgetBytes = 201326592; // 192 MiB
     qint32 periodFrames = 30;
 
-    int collect(quint64 frame, const std::function<Renderable2D *(const CanvasId &)> &lookup,
+    int collect(quint64 frame, const std::function<Renderable2D *(const UniqueId &)> &lookup,
                 const std::function<void(Renderable2D &)> &evict);
 };
 

@@ -2,6 +2,7 @@
 
 #include <QtGui/private/qtriangulator_p.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -159,6 +160,13 @@ StrokeMesh PathTessellator::tessellateStroke(const QPainterPath &path)
             continue;
         }
         const bool closed = p.first() == p.last();
+        // At most a quad and a join per segment; grow geometrically across subpaths.
+        const qsizetype vertexBound = mesh.vertices.size() + 12 * (n - 1);
+        if (vertexBound > mesh.vertices.capacity()) {
+            mesh.vertices.reserve(std::max(vertexBound, 2 * mesh.vertices.capacity()));
+            mesh.indices.reserve(std::max(mesh.indices.size() + 24 * (n - 1),
+                                          2 * mesh.indices.capacity()));
+        }
         double arc = 0.0;
         for (qsizetype i = 0; i + 1 < n; ++i) {
             const QPointF a = p[i];

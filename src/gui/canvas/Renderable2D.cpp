@@ -33,7 +33,7 @@ double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
 
 } // namespace
 
-Renderable2D::Renderable2D(const CanvasId &recordId)
+Renderable2D::Renderable2D(const UniqueId &recordId)
     : id(recordId)
 {
 }
@@ -147,6 +147,25 @@ void Renderable2D::ProjectedGeometry::forEachFaceTriangle(
 {
     anyFaceTriangle([&](const QPointF &a, const QPointF &b, const QPointF &c) {
         visit(a, b, c);
+        return false;
+    });
+}
+
+bool Renderable2D::ProjectedGeometry::anyFaceTriangleF(
+    const std::function<bool(const QVector2D &, const QVector2D &, const QVector2D &)> &visit)
+    const
+{
+    return anyFaceTriangle([&](const QPointF &a, const QPointF &b, const QPointF &c) {
+        return visit(QVector2D(a), QVector2D(b), QVector2D(c));
+    });
+}
+
+void Renderable2D::ProjectedGeometry::forEachFaceTriangleF(
+    const std::function<void(const QVector2D &, const QVector2D &, const QVector2D &)> &visit)
+    const
+{
+    anyFaceTriangle([&](const QPointF &a, const QPointF &b, const QPointF &c) {
+        visit(QVector2D(a), QVector2D(b), QVector2D(c));
         return false;
     });
 }

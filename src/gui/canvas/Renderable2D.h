@@ -1,6 +1,7 @@
 #pragma once
 
-#include "gui/canvas/CanvasId.h"
+#include "core/UniqueId.h"
+#include "gui/canvas/DetailLevelTable.h"
 #include "gui/canvas/FillMesh.h"
 #include "gui/canvas/ProjectedArtSource.h"
 #include "gui/canvas/SolidFillMesh.h"
@@ -11,7 +12,9 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 #include <QTransform>
+#include <QVector2D>
 
 #include <array>
 #include <functional>
@@ -23,19 +26,20 @@ class QRhiShaderResourceBindings;
 
 namespace Tavrin {
 
-struct DetailLevelTable;
-
 // One drawable thing on a 2D canvas. View providers write the inputs and then call the
 // renderer's touch(); everything marked as renderer state is derived and written only by the
 // renderer. Records are created and destroyed by the renderer alone.
 class Renderable2D
 {
 public:
+    // A raster of a record's detail content (text glyphs) made for one glyph height, in the
+    // owning object's local units; filled by the provider's detail builder.
     struct DetailRaster
     {
-        QImage image;
-        double scale = 0.0;
-        QTransform imageToWorld;
+        QByteArray pixels; // RGBA8888 rows of width * 4 bytes
+        QSize pixelSize{-1, -1};
+        double boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;
+        double glyphHeightPx = 0;
     };
 
     struct ProjectedGeometry
@@ -79,11 +83,18 @@ public:
         bool anyFaceTriangle(
             const std::function<bool(const QPointF &, const QPointF &, const QPointF &)> &visit)
             const;
+        // Single-precision forms for the 3D bake, in the same triangle order.
+        void forEachFaceTriangleF(
+            const std::function<void(const QVector2D &, const QVector2D &, const QVector2D &)>
+                &visit) const;
+        bool anyFaceTriangleF(
+            const std::function<bool(const QVector2D &, const QVector2D &, const QVector2D &)>
+                &visit) const;
         // True when there is anything to draw: own faces, segments, or placed art.
         bool hasContent() const;
     };
 
-    explicit Renderable2D(const CanvasId &recordId);
+    explicit Renderable2D(const UniqueId &recordId);
     ~Renderable2D();
     Renderable2D(const Renderable2D &) = delete;
     Renderable2D &operator=(const Renderable2D &) = delete;
@@ -96,10 +107,10 @@ public:
 
     static quint64 s_zoomBuildEpoch;
 
-    CanvasId id;
+    UniqueId id;
     QPainterPath worldPath;
     QRectF bounds{0, 0, 0, 0};
-    CanvasId ownerId;
+    UniqueId ownerId = UniqueId::null();
     qint32 fillKind = 0;
     QColor fillColour; // invalid until a provider sets it
     double fillOpacity = 1.0;

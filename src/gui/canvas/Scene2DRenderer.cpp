@@ -72,7 +72,7 @@ double Scene2DRenderer::tileSizeForCell(double baseCell)
     return std::clamp(16.0 * baseCell, 4096.0, 1e8);
 }
 
-Renderable2D *Scene2DRenderer::find(const CanvasId &id) const
+Renderable2D *Scene2DRenderer::find(const UniqueId &id) const
 {
     return m_recordIndex.value(id, nullptr);
 }
@@ -174,13 +174,35 @@ void Scene2DRenderer::releaseTiles()
 
 void Scene2DRenderer::releaseProjectionBatch()
 {
-    // The projection batch owns no GPU objects yet; its counts are the only state.
-    projectionInstanceCount = std::max(0, projectionInstanceCount);
+    ProjectionBatch &p = m_projection;
+    releaseLater(p.fillVertexBuffer);
+    releaseLater(p.fillIndexBuffer);
+    releaseLater(p.strokeVertexBuffer);
+    releaseLater(p.strokeIndexBuffer);
+    for (ProjectionBatch::ArtEntry &art : p.arts) {
+        releaseLater(art.fillVertexBuffer);
+        releaseLater(art.strokeVertexBuffer);
+    }
+    p.arts.clear();
+    releaseLater(p.instanceBuffer);
+    p.fillIndexCount = 0;
+    p.strokeIndexCount = 0;
+    p.patchable = false;
 }
 
 void Scene2DRenderer::releaseSelectionBatch()
 {
+    SelectionOutline &o = m_outline;
+    releaseLater(o.strokeVertexBuffer);
+    releaseLater(o.strokeIndexBuffer);
+    releaseLater(o.fillVertexBuffer);
+    releaseLater(o.fillIndexBuffer);
+    o.strokeIndexCount = 0;
+    o.fillIndexCount = 0;
+    o.strokeVertices.clear();
+    o.ids.clear();
     pendingTranslations.clear();
+    o.translation = QPointF(0, 0);
 }
 
 void Scene2DRenderer::releaseOverlayGpu()
@@ -228,7 +250,7 @@ void Scene2DRenderer::requestFullRebuildWithProjection()
     }
 }
 
-Renderable2D *Scene2DRenderer::renderable(const CanvasId &id, bool create)
+Renderable2D *Scene2DRenderer::renderable(const UniqueId &id, bool create)
 {
     if (Renderable2D *record = find(id)) {
         return record;
@@ -270,11 +292,11 @@ bool Scene2DRenderer::selectionConcerns(const Renderable2D &record) const
         || (!record.ownerId.isNull() && selectedIds.contains(record.ownerId));
 }
 
-void Scene2DRenderer::touch(const CanvasId &id)
+void Scene2DRenderer::touch(const UniqueId &id)
 {
     Renderable2D *record = find(id);
     if (!record) {
-        rememberedTranslationId = CanvasId();
+        rememberedTranslationId = UniqueId::null();
         return;
     }
     Renderable2D &r = *record;
@@ -294,7 +316,7 @@ void Scene2DRenderer::touch(const CanvasId &id)
     }
 
     const bool wasRemembered = !rememberedTranslationId.isNull() && rememberedTranslationId == id;
-    rememberedTranslationId = CanvasId();
+    rememberedTranslationId = UniqueId::null();
     if (selectionConcerns(r)) {
         if (wasRemembered && !selectionInkDirty) {
             pendingTranslations[id] += rememberedTranslation;
@@ -498,7 +520,7 @@ void Scene2DRenderer::flushPendingLists()
     m_patchCounters.clear();
 }
 
-void Scene2DRenderer::remove(const CanvasId &id)
+void Scene2DRenderer::remove(const UniqueId &id)
 {
     ++m_changeCount;
     endLift();
@@ -528,6 +550,8 @@ void Scene2DRenderer::remove(const CanvasId &id)
             std::remove(m_streamRecords.begin(), m_streamRecords.end(), record),
             m_streamRecords.end());
         m_lastStreamTiles.clear(); // the stream may list the record: rebuild it
+        m_drawList.clear();        // per-frame lists hold raw pointers too
+        m_drawBlocks.clear();
     }
     m_index.remove(id);
     m_lod.resident.remove(id);
@@ -562,6 +586,8 @@ void Scene2DRenderer::clear()
     view3DEverythingChanged = true;
     view3DChanged.clear();
     m_streamRecords.clear();
+    m_drawList.clear();
+    m_drawBlocks.clear();
     m_inPlaceList.clear();
     m_oversizeChanges.clear();
     m_patchList.clear();
@@ -582,13 +608,14 @@ void Scene2DRenderer::clear()
     projectionInstanceCount = 0;
     projectionRebuildRequested = true;
     projectionDirty.clear();
+    m_projectionDebugInjected = false;
 }
 
-bool Scene2DRenderer::restackInPainterOrder(const QList<CanvasId> &ids)
+bool Scene2DRenderer::restackInPainterOrder(const QList<UniqueId> &ids)
 {
     Renderable2D *previous = nullptr;
     bool renumbered = false;
-    for (const CanvasId &id : ids) {
+    for (const UniqueId &id : ids) {
         Renderable2D *r = find(id);
         if (!r) {
             continue;
@@ -620,21 +647,21 @@ void Scene2DRenderer::refileRank(Renderable2D &record)
     m_rank.insert(&record);
 }
 
-void Scene2DRenderer::markView3DDirty(const QList<CanvasId> &ids)
+void Scene2DRenderer::markView3DDirty(const QList<UniqueId> &ids)
 {
-    for (const CanvasId &id : ids) {
+    for (const UniqueId &id : ids) {
         view3DChanged.insert(id);
         quickChanged.insert(id);
     }
 }
 
-void Scene2DRenderer::transformRenderables(const QList<CanvasId> &ids, const QTransform &t)
+void Scene2DRenderer::transformRenderables(const QList<UniqueId> &ids, const QTransform &t)
 {
     if (t.isIdentity()) {
         return;
     }
     if (m_tileSize <= 0 || m_fullRebuildRequested) {
-        for (const CanvasId &id : ids) {
+        for (const UniqueId &id : ids) {
             if (Renderable2D *r = find(id)) {
                 applyAffineToRenderable(*r, t);
                 touch(id);
@@ -642,7 +669,7 @@ void Scene2DRenderer::transformRenderables(const QList<CanvasId> &ids, const QTr
         }
         return;
     }
-    for (const CanvasId &id : ids) {
+    for (const UniqueId &id : ids) {
         Renderable2D *r = find(id);
         if (!r) {
             continue;
@@ -771,7 +798,7 @@ void Scene2DRenderer::endBulkIndex()
     timer.start();
     if (m_index.isEmpty()) {
         std::vector<double> sides;
-        for (const CanvasId &id : m_bulkPending) {
+        for (const UniqueId &id : m_bulkPending) {
             if (const Renderable2D *r = find(id)) {
                 const double side = std::max(r->bounds.width(), r->bounds.height());
                 if (side > 0) {
@@ -791,13 +818,13 @@ void Scene2DRenderer::endBulkIndex()
     m_index.reserve(n, n);
     const double reserveMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
-    for (const CanvasId &id : m_bulkPending) {
+    for (const UniqueId &id : m_bulkPending) {
         if (const Renderable2D *r = find(id)) {
             m_index.update(id, r->bounds);
         }
     }
     const double insertMs = timer.nsecsElapsed() / 1e6;
-    std::vector<CanvasId>().swap(m_bulkPending);
+    std::vector<UniqueId>().swap(m_bulkPending);
     if (trace) {
         const SpatialIndex2D::Stats s = m_index.debugStats();
         std::fprintf(stderr,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/canvas/CanvasCamera.h"
-#include "gui/canvas/CanvasId.h"
+#include "core/UniqueId.h"
 #include "gui/canvas/CanvasPipelines.h"
 #include "gui/canvas/LodResidency.h"
 #include "gui/canvas/Renderable2D.h"
@@ -125,6 +125,39 @@ public:
         qint64 totalNs = 0;
     };
 
+    // GPU side of the selection outline; its contents are built by the selection highlight.
+    struct SelectionOutline
+    {
+        QRhiBuffer *strokeVertexBuffer = nullptr;
+        QRhiBuffer *strokeIndexBuffer = nullptr;
+        QRhiBuffer *fillVertexBuffer = nullptr;
+        QRhiBuffer *fillIndexBuffer = nullptr;
+        qint32 strokeIndexCount = 0;
+        qint32 fillIndexCount = 0;
+        QList<BatchedStrokeVertex> strokeVertices;
+        QSet<UniqueId> ids;
+        QPointF translation;
+    };
+
+    // GPU side of the depth-ordered batch of projected line art; filled by its builder.
+    struct ProjectionBatch
+    {
+        struct ArtEntry
+        {
+            QRhiBuffer *fillVertexBuffer = nullptr;
+            QRhiBuffer *strokeVertexBuffer = nullptr;
+        };
+        QRhiBuffer *fillVertexBuffer = nullptr;
+        QRhiBuffer *fillIndexBuffer = nullptr;
+        QRhiBuffer *strokeVertexBuffer = nullptr;
+        QRhiBuffer *strokeIndexBuffer = nullptr;
+        QRhiBuffer *instanceBuffer = nullptr;
+        QList<ArtEntry> arts;
+        qint32 fillIndexCount = 0;
+        qint32 strokeIndexCount = 0;
+        bool patchable = false;
+    };
+
     struct RankLess
     {
         bool operator()(const Renderable2D *a, const Renderable2D *b) const
@@ -154,14 +187,14 @@ public:
     CanvasPipelines &pipelines() { return m_pipelines; }
 
     // Records
-    Renderable2D *renderable(const CanvasId &id, bool create);
-    void touch(const CanvasId &id);
-    void remove(const CanvasId &id);
+    Renderable2D *renderable(const UniqueId &id, bool create);
+    void touch(const UniqueId &id);
+    void remove(const UniqueId &id);
     void clear();
-    bool restackInPainterOrder(const QList<CanvasId> &ids);
+    bool restackInPainterOrder(const QList<UniqueId> &ids);
     void refileRank(Renderable2D &record);
-    void markView3DDirty(const QList<CanvasId> &ids);
-    void transformRenderables(const QList<CanvasId> &ids, const QTransform &t);
+    void markView3DDirty(const QList<UniqueId> &ids);
+    void transformRenderables(const QList<UniqueId> &ids, const QTransform &t);
     void applyAffineToRenderable(Renderable2D &record, const QTransform &t);
     bool inPlaceBakeStateMatches(const Renderable2D &record) const;
     void beginBulkIndex() { ++m_bulkDepth; }
@@ -201,7 +234,7 @@ public:
                       const QRectF &visibleWorld);
     void rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch, double dpr,
                           const QRectF &visibleWorld);
-    bool liftSelection(const QList<CanvasId> &ids);
+    bool liftSelection(const QList<UniqueId> &ids);
     void performLift(QRhiResourceUpdateBatch *batch, double dpr, LiftRebake mode);
     void endLift();
     void rerank();
@@ -218,7 +251,7 @@ public:
     QMatrix4x4 liftTransform;
 
     // Read-only views for the canvas views, diagnostics and tests.
-    const QHash<CanvasId, Renderable2D *> &records() const { return m_recordIndex; }
+    const QHash<UniqueId, Renderable2D *> &records() const { return m_recordIndex; }
     const std::set<Renderable2D *, RankLess> &rankSet() const { return m_rank; }
     const QHash<qint64, Tile> &tiles() const { return m_tiles; }
     const Tile &oversizeTile() const { return m_oversizeTile; }
@@ -241,6 +274,9 @@ public:
     int streamFillIndexCount() const { return m_streamFill.count; }
     int streamStrokeIndexCount() const { return m_streamStroke.count; }
     int fillPoolBufferCapacity() const { return m_fillPoolGpu.capacity; }
+    const std::vector<Renderable2D *> &drawList() const { return m_drawList; }
+    const SelectionOutline &selectionOutline() const { return m_outline; }
+    const ProjectionBatch &projectionBatch() const { return m_projection; }
     const SpatialIndex2D &spatialIndex() const { return m_index; }
     SpatialIndex2D &spatialIndex() { return m_index; }
     double tileSize() const { return m_tileSize; }
@@ -263,21 +299,21 @@ public:
 
     // Change channels read and cleared by the 3D view, the Qt Quick item and the projection
     // batch; the selection state the canvas view pushes.
-    QSet<CanvasId> quickChanged;
+    QSet<UniqueId> quickChanged;
     bool quickEverythingChanged = true;
     bool quickRecordsRemoved = false;
-    QSet<CanvasId> view3DChanged;
+    QSet<UniqueId> view3DChanged;
     bool view3DEverythingChanged = true;
-    QSet<CanvasId> projectionDirty;
+    QSet<UniqueId> projectionDirty;
     bool projectionRebuildRequested = true;
     int projectionInstanceCount = 0;
     bool categoryNeutral = false;
-    QSet<CanvasId> selectedIds;
-    QSet<CanvasId> selectionGroupMembers;
+    QSet<UniqueId> selectedIds;
+    QSet<UniqueId> selectionGroupMembers;
     bool selectionInkDirty = false;
-    CanvasId rememberedTranslationId;
+    UniqueId rememberedTranslationId = UniqueId::null();
     QPointF rememberedTranslation;
-    QHash<CanvasId, QPointF> pendingTranslations;
+    QHash<UniqueId, QPointF> pendingTranslations;
 
 private:
     struct PoolGpu
@@ -292,7 +328,7 @@ private:
         int count = 0;
     };
 
-    Renderable2D *find(const CanvasId &id) const;
+    Renderable2D *find(const UniqueId &id) const;
     void requestFullRebuildWithProjection();
     bool selectionConcerns(const Renderable2D &record) const;
     void flushPendingLists();
@@ -308,6 +344,9 @@ private:
                       const QList<quint32> &indices);
     void strokePoolSlot(Renderable2D &record, const QList<BatchedStrokeVertex> &vertices,
                         const QList<quint32> &indices, double dpr);
+    void collectDirectRecords(const std::vector<const Tile *> &drawTiles, const QRectF &visible,
+                              double scale, QRhiResourceUpdateBatch *batch);
+    bool ensureRecordBuffers(Renderable2D &record, QRhiResourceUpdateBatch *batch);
     void widenFillDirty(int first, int end);
     void widenStrokeDirty(int first, int end);
 
@@ -315,12 +354,12 @@ private:
     CanvasPipelines m_pipelines;
     int m_sampleCount = 0;
     QList<quint32> m_passFormat;
-    QHash<CanvasId, Renderable2D *> m_recordIndex; // owns its values
+    QHash<UniqueId, Renderable2D *> m_recordIndex; // owns its values
     quint64 m_nextSequence = 1;
     quint64 m_changeCount = 0;
     SpatialIndex2D m_index;
     int m_bulkDepth = 0;
-    std::vector<CanvasId> m_bulkPending;
+    std::vector<UniqueId> m_bulkPending;
     bool m_fullRebuildRequested = true;
     std::set<Renderable2D *, RankLess> m_rank;
     bool m_rankDirty = false;
@@ -372,6 +411,15 @@ private:
     Tile m_liftTile;
 
     std::vector<Renderable2D *> m_partialScratch;
+
+    // Records drawn one by one (textured fills) this frame, back to front, with the uniform
+    // block each one uses.
+    std::vector<Renderable2D *> m_drawList;
+    std::vector<int> m_drawBlocks;
+
+    SelectionOutline m_outline;
+    ProjectionBatch m_projection;
+    bool m_projectionDebugInjected = false;
 };
 
 } // namespace Tavrin

@@ -65,6 +65,20 @@ void squeezeList(QList<T> &list)
     list.squeeze();
 }
 
+// Appends extra elements and returns where they start, growing geometrically: reserving the
+// exact new size on every append would reallocate and copy a whole tile build once per record.
+template<typename T>
+T *appendSpace(QList<T> &list, qsizetype extra)
+{
+    const qsizetype first = list.size();
+    const qsizetype needed = first + extra;
+    if (needed > list.capacity()) {
+        list.reserve(std::max(needed, list.capacity() * 2));
+    }
+    list.resize(needed);
+    return list.data() + first;
+}
+
 void packColour(const QColor &colour, double alpha, quint8 out[4])
 {
     out[0] = Scene2DRenderer::packChannel(float(colour.redF()));
@@ -116,7 +130,7 @@ void Scene2DRenderer::ensureMesh(Renderable2D &r)
     QElapsedTimer timer;
     timer.start();
     FILE *trace = tessTraceFile();
-    const QByteArray idText = canvasIdText(r.id).toLatin1();
+    const QByteArray idText = r.id.toString().toLatin1();
     if (trace) {
         std::fprintf(trace, "  tess BEGIN id=%s elems=%d fill=%d stroke=%d\n", idText.constData(),
                      r.worldPath.elementCount(), r.fillKind, r.strokeOn ? 1 : 0);
@@ -272,15 +286,15 @@ void Scene2DRenderer::bakeFillVerts(const Renderable2D &r, QList<BatchedFillVert
     packColour(r.fillColour, double(float(r.fillColour.alphaF() * r.fillOpacity * r.opacity)),
                v.colour);
     const QList<float> &xy = r.solidFill.vertices;
-    vertices.reserve(vertices.size() + xy.size() / 2);
+    BatchedFillVertex *out = appendSpace(vertices, xy.size() / 2);
     for (qsizetype i = 0; i + 1 < xy.size(); i += 2) {
         v.x = xy[i];
         v.y = xy[i + 1];
-        vertices.append(v);
+        *out++ = v;
     }
-    indices.reserve(indices.size() + r.solidFill.indices.size());
+    quint32 *index = appendSpace(indices, r.solidFill.indices.size());
     for (quint32 i : r.solidFill.indices) {
-        indices.append(base + i);
+        *index++ = base + i;
     }
 }
 
@@ -292,7 +306,7 @@ void Scene2DRenderer::bakeStrokeVerts(const Renderable2D &r, QList<BatchedStroke
     BatchedStrokeVertex out;
     out.depth = depth;
     packColour(r.strokeColour, double(float(r.strokeColour.alphaF() * r.opacity)), out.colour);
-    vertices.reserve(vertices.size() + r.stroke.vertices.size());
+    BatchedStrokeVertex *next = appendSpace(vertices, r.stroke.vertices.size());
     for (const StrokeVertex &v : r.stroke.vertices) {
         out.segA[0] = v.segA[0];
         out.segA[1] = v.segA[1];
@@ -301,11 +315,11 @@ void Scene2DRenderer::bakeStrokeVerts(const Renderable2D &r, QList<BatchedStroke
         out.endSel = v.endSel;
         out.arc = v.arc;
         out.halfWidthPx = v.side * halfWidth;
-        vertices.append(out);
+        *next++ = out;
     }
-    indices.reserve(indices.size() + r.stroke.indices.size());
+    quint32 *index = appendSpace(indices, r.stroke.indices.size());
     for (quint32 i : r.stroke.indices) {
-        indices.append(base + i);
+        *index++ = base + i;
     }
 }
 
@@ -699,7 +713,8 @@ QString Scene2DRenderer::memoryReport() const
                        pair(m_strokePool.size() * 36.0, m_strokePool.capacity() * 36.0),
                        pair(m_streamScratch.size() * 4.0, m_streamScratch.capacity() * 4.0),
                        pair(m_streamRecords.size() * 8.0, m_streamRecords.capacity() * 8.0),
-                       pair(0, 0), pair(0, 0),
+                       pair(m_drawList.size() * 8.0, m_drawList.capacity() * 8.0),
+                       pair(m_drawBlocks.size() * 4.0, m_drawBlocks.capacity() * 4.0),
                        pair(m_partialScratch.size() * 8.0, m_partialScratch.capacity() * 8.0),
                        pair(m_bulkPending.size() * 16.0, m_bulkPending.capacity() * 16.0),
                        fmt(m_depthTable.capacity() * 4.0))

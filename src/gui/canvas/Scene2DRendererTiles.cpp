@@ -1,6 +1,8 @@
 // Per-frame tile rebuild, lift and ranking of the 2D renderer.
 #include "gui/canvas/Scene2DRenderer.h"
 
+#include "core/LifecycleTrace.h"
+
 #include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtGui/private/qrhi_p.h>
@@ -30,6 +32,22 @@ bool firstFrameTrace()
 {
     static const bool enabled = envFlagOnce("TAVRIN_PERF_FIRSTFRAME");
     return enabled;
+}
+
+bool memPhases()
+{
+    static const bool enabled = envFlagOnce("TAVRIN_MEM_PHASES");
+    return enabled;
+}
+
+QString megabytes(double bytes)
+{
+    return QString::number(bytes / (1024.0 * 1024.0), 'f', 1);
+}
+
+QString milliseconds(qint64 ns)
+{
+    return QString::number(double(ns) / 1e6, 'f', 1);
 }
 
 qint64 buildBytes(const Scene2DRenderer::TileBuild &b)
@@ -74,8 +92,11 @@ void Scene2DRenderer::rebuildTiles(QRhiCommandBuffer *cb, QRhiResourceUpdateBatc
 void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch,
                                        double dpr, const QRectF &visibleWorld)
 {
-    QElapsedTimer timer;
-    timer.start();
+    if (memPhases()) {
+        lifecycle::mark(QStringLiteral("renderer:tiles-full enter"),
+                        QStringLiteral("records=%1").arg(m_recordIndex.size()));
+    }
+    const qint64 uploadedBefore = m_stats.uploadedBytes;
     for (Tile &tile : m_tiles) {
         releaseTileBuffers(tile);
     }
@@ -182,6 +203,20 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
     const qint64 tessNs = tessTimer.nsecsElapsed();
     m_stats.tessellated += int(dirty.size());
     m_stats.tessNs += tessNs;
+    if (memPhases()) {
+        double strokeBytes = 0, solidBytes = 0, stencilBytes = 0;
+        for (const Renderable2D *r : std::as_const(dirty)) {
+            strokeBytes += r->stroke.vertices.size() * 28.0 + r->stroke.indices.size() * 4.0;
+            solidBytes += (r->solidFill.vertices.size() + r->solidFill.indices.size()) * 4.0;
+            stencilBytes += (r->stencilFill.vertices.size() + r->stencilFill.indices.size()) * 4.0;
+        }
+        lifecycle::mark(QStringLiteral("renderer:tiles-full after-tessellate"),
+                        QStringLiteral("tessd=%1 in %2ms | retained CPU meshes: stroke %3 MB, "
+                                       "solid %4 MB, stencil %5 MB")
+                            .arg(dirty.size())
+                            .arg(milliseconds(tessNs), megabytes(strokeBytes),
+                                 megabytes(solidBytes), megabytes(stencilBytes)));
+    }
 
     // Grouping by tile, groups in order of first appearance.
     std::vector<Renderable2D *> oversize;
@@ -205,6 +240,7 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
     // Chunked bake and upload.
     QElapsedTimer phase;
     qint64 bakeNs = 0, finishNs = 0;
+    qint64 peakChunkBytes = 0;
     size_t chunk = 8;
     size_t next = 0;
     while (next < groups.size()) {
@@ -216,8 +252,22 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
         }
         phase.restart();
         auto bakeGroup = [&](size_t i) {
+            // Size the build once from the resident meshes: growing it record by record would
+            // copy and fault in the tile's arrays several times over.
+            qsizetype fillVertices = 0, fillIndices = 0, strokeVertices = 0, strokeIndices = 0;
+            for (const Renderable2D *r : groups[next + i]) {
+                fillVertices += r->solidFill.vertices.size() / 2;
+                fillIndices += r->solidFill.indices.size();
+                strokeVertices += r->stroke.vertices.size();
+                strokeIndices += r->stroke.indices.size();
+            }
+            TileBuild &build = builds[i];
+            build.fillVertices.reserve(fillVertices);
+            build.fillIndices.reserve(fillIndices);
+            build.strokeVertices.reserve(strokeVertices);
+            build.strokeIndices.reserve(strokeIndices);
             for (Renderable2D *r : groups[next + i]) {
-                bakeObjectIntoBuild(*r, builds[i], dpr);
+                bakeObjectIntoBuild(*r, build, dpr);
             }
         };
         if (count < 2 || records < 1024 || serialBuild()) {
@@ -240,6 +290,7 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
             m_tiles.insert(groupKeys[next + i], tile);
         }
         finishNs += phase.nsecsElapsed();
+        peakChunkBytes = std::max(peakChunkBytes, chunkBytes);
         if (cb && m_rhi) {
             cb->resourceUpdate(batch);
             batch = m_rhi->nextResourceUpdateBatch();
@@ -256,10 +307,21 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
     for (Renderable2D *r : oversize) {
         bakeObjectIntoBuild(*r, oversizeBuild, dpr);
     }
+    peakChunkBytes = std::max(peakChunkBytes, buildBytes(oversizeBuild));
     finishTile(batch, oversizeBuild, m_oversizeTile, dpr);
     m_stats.oversizeNs += phase.nsecsElapsed();
     m_stats.baked += int(buildList.size());
     m_stats.oversizeBaked += int(oversize.size());
+    if (memPhases()) {
+        lifecycle::mark(
+            QStringLiteral("renderer:tiles-full chunked bake+upload"),
+            QStringLiteral("tiles=%1 bake %2ms upload %3ms | peak live CPU build arrays %4 MB "
+                           "(chunked, freed per chunk) | uploaded GPU tile buffers + QRhi "
+                           "staging %5 MB")
+                .arg(groups.size())
+                .arg(milliseconds(bakeNs), milliseconds(finishNs), megabytes(peakChunkBytes),
+                     megabytes(double(m_stats.uploadedBytes - uploadedBefore))));
+    }
 
     if (firstFrameTrace()) {
         std::printf("[firstframe] full-rebuild n=%d baked=%d  tess %.2f ms  bake %.2f ms  upload "
@@ -275,8 +337,6 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
     m_dirtyTiles = deferred;
     m_deferredTiles = !deferred.isEmpty();
     m_stats.fullRebuild = true;
-    m_stats.totalNs += 0;
-    (void)timer;
 }
 
 bool Scene2DRenderer::rebakeInPlace(Renderable2D &r, Tile &tile, QRhiResourceUpdateBatch *batch,
@@ -403,6 +463,8 @@ void Scene2DRenderer::rebuildTilesPartial(QRhiResourceUpdateBatch *batch, double
     m_stats.partialNs += timer.nsecsElapsed();
     // 5. Dirty tiles.
     if (!m_dirtyTiles.isEmpty() || m_oversizeDirty) {
+        QElapsedTimer stepTimer;
+        stepTimer.start();
         m_stats.dirtyTiles = int(m_dirtyTiles.size());
         m_partialScratch.clear();
         auto collectMembers = [&](qint64 key) {
@@ -482,6 +544,12 @@ void Scene2DRenderer::rebuildTilesPartial(QRhiResourceUpdateBatch *batch, double
         }
         m_dirtyTiles.clear();
         m_oversizeDirty = false;
+        if (memPhases()) {
+            lifecycle::mark(QStringLiteral("renderer:tiles-partial (idle-drain rebake)"),
+                            QStringLiteral("dirtyTiles=%1 in %2ms")
+                                .arg(m_stats.dirtyTiles)
+                                .arg(milliseconds(stepTimer.nsecsElapsed())));
+        }
         m_deferredTiles = false;
         ++m_generation;
         m_stats.partialRebuild = true;
@@ -512,14 +580,14 @@ void Scene2DRenderer::rebuildTilesPartial(QRhiResourceUpdateBatch *batch, double
     m_stats.partialNs += timer.nsecsElapsed();
 }
 
-bool Scene2DRenderer::liftSelection(const QList<CanvasId> &ids)
+bool Scene2DRenderer::liftSelection(const QList<UniqueId> &ids)
 {
     endLift();
     if (m_tileSize <= 0 || m_fullRebuildRequested) {
         return false;
     }
     m_lifted.clear();
-    for (const CanvasId &id : ids) {
+    for (const UniqueId &id : ids) {
         Renderable2D *r = m_recordIndex.value(id, nullptr);
         if (r && r->visible && r->opacity > 0) {
             m_lifted.push_back(r);

@@ -140,7 +140,7 @@ SpatialIndex2D::Place SpatialIndex2D::placeFor(const QRectF &bounds) const
     return catchAll;
 }
 
-SpatialIndex2D::Place SpatialIndex2D::placeOf(const CanvasId &id) const
+SpatialIndex2D::Place SpatialIndex2D::placeOf(const UniqueId &id) const
 {
     const auto it = m_entryById.constFind(id);
     if (it == m_entryById.cend()) {
@@ -237,7 +237,7 @@ void SpatialIndex2D::unlink(qint32 entry)
     }
 }
 
-void SpatialIndex2D::update(const CanvasId &id, const QRectF &bounds)
+void SpatialIndex2D::update(const UniqueId &id, const QRectF &bounds)
 {
     if (m_legacy) {
         m_legacy->update(id, bounds);
@@ -271,7 +271,7 @@ void SpatialIndex2D::update(const CanvasId &id, const QRectF &bounds)
     link(index, acquireCell(place));
 }
 
-void SpatialIndex2D::remove(const CanvasId &id)
+void SpatialIndex2D::remove(const UniqueId &id)
 {
     if (m_legacy) {
         m_legacy->remove(id);
@@ -303,7 +303,7 @@ void SpatialIndex2D::remove(const CanvasId &id)
 
 template<typename Test>
 void SpatialIndex2D::collect(double x0, double y0, double x1, double y1, const Test &test,
-                             QList<CanvasId> &out) const
+                             QList<UniqueId> &out) const
 {
     auto walkCell = [&](const Cell &cell) {
         for (qint32 e = cell.head; e >= 0; e = m_entries[size_t(e)].next) {
@@ -347,7 +347,7 @@ void SpatialIndex2D::collect(double x0, double y0, double x1, double y1, const T
     }
 }
 
-void SpatialIndex2D::query(const QRectF &rect, QList<CanvasId> &out) const
+void SpatialIndex2D::query(const QRectF &rect, QList<UniqueId> &out) const
 {
     if (m_legacy) {
         out.append(m_legacy->query(rect));
@@ -369,17 +369,17 @@ void SpatialIndex2D::query(const QRectF &rect, QList<CanvasId> &out) const
         out);
 }
 
-QList<CanvasId> SpatialIndex2D::query(const QRectF &rect) const
+QList<UniqueId> SpatialIndex2D::query(const QRectF &rect) const
 {
     if (m_legacy) {
         return m_legacy->query(rect);
     }
-    QList<CanvasId> out;
+    QList<UniqueId> out;
     query(rect, out);
     return out;
 }
 
-void SpatialIndex2D::queryPoint(const QPointF &point, QList<CanvasId> &out) const
+void SpatialIndex2D::queryPoint(const QPointF &point, QList<UniqueId> &out) const
 {
     if (m_legacy) {
         m_legacy->queryPoint(point, out);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/canvas/CanvasId.h"
+#include "core/UniqueId.h"
 
 #include <QHash>
 #include <QList>
@@ -34,7 +34,7 @@ public:
     struct Entry
     {
         double left = 0, top = 0, right = 0, bottom = 0;
-        CanvasId id;
+        UniqueId id = UniqueId::null();
         qint32 cell = -1;
         qint32 prev = -1;
         qint32 next = -1;
@@ -72,11 +72,11 @@ public:
     void setCellSize(double size);
     void reserve(int records, int cells);
     void clear();
-    void update(const CanvasId &id, const QRectF &bounds);
-    void remove(const CanvasId &id);
-    void query(const QRectF &rect, QList<CanvasId> &out) const;
-    QList<CanvasId> query(const QRectF &rect) const;
-    void queryPoint(const QPointF &point, QList<CanvasId> &out) const;
+    void update(const UniqueId &id, const QRectF &bounds);
+    void remove(const UniqueId &id);
+    void query(const QRectF &rect, QList<UniqueId> &out) const;
+    QList<UniqueId> query(const QRectF &rect) const;
+    void queryPoint(const QPointF &point, QList<UniqueId> &out) const;
     qsizetype size() const;
     bool isEmpty() const { return size() == 0; }
 
@@ -88,7 +88,7 @@ public:
     Place placeFor(const QRectF &bounds) const;
     // The place a stored record currently occupies; level -1 for the catch-all cell and for
     // ids not in the index.
-    Place placeOf(const CanvasId &id) const;
+    Place placeOf(const UniqueId &id) const;
     qsizetype cellArraySize() const { return qsizetype(m_cells.size()); }
 
 private:
@@ -99,13 +99,13 @@ private:
     void unlink(qint32 entry);
     template<typename Test>
     void collect(double x0, double y0, double x1, double y1, const Test &test,
-                 QList<CanvasId> &out) const;
+                 QList<UniqueId> &out) const;
 
     std::unique_ptr<LegacySpatialIndex2D> m_legacy;
     double m_base = 1000.0;
     std::array<double, k_levels> m_sizes{};
     std::vector<Entry> m_entries;
-    QHash<CanvasId, qint32> m_entryById;
+    QHash<UniqueId, qint32> m_entryById;
     std::vector<Cell> m_cells;
     qint32 m_freeHead = -1;
     QHash<quint64, qint32> m_cellByKey;

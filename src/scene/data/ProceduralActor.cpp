@@ -2,7 +2,12 @@
 
 namespace Tavrin {
 
-ProceduralActor::ProceduralActor() = default;
+ProceduralActor::ProceduralActor()
+{
+    addAttribute(&m_defName, QStringLiteral("DefName"));
+    addAttribute(&m_geometryType, QStringLiteral("GeometryType"));
+    addAttribute(&m_geometryParams, QStringLiteral("GeometryParams"));
+}
 
 ProceduralActor::~ProceduralActor() = default;
 

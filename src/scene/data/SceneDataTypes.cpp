@@ -2,6 +2,7 @@
 
 #include "core/DocumentObjectFactory.h"
 #include "scene/data/Asset.h"
+#include "scene/data/AutoRigSetup.h"
 #include "scene/data/Connection.h"
 #include "scene/data/Department.h"
 #include "scene/data/DesignLayer.h"
@@ -23,6 +24,8 @@ void registerSceneDataTypes()
     DocumentObjectFactory::registerType(QStringLiteral("Asset"), [] { return new Asset; });
     DocumentObjectFactory::registerType(QStringLiteral("ProceduralActor"),
                                         [] { return new ProceduralActor; });
+    DocumentObjectFactory::registerType(QStringLiteral("AutoRigSetup"),
+                                        [] { return new AutoRigSetup; });
 }
 
 } // namespace Tavrin

@@ -3,7 +3,14 @@
 #include "core/DocumentObjectFactory.h"
 #include "scene/data/PaperProperties.h"
 #include "scene/objects/Actor.h"
+#include "scene/objects/AssetInstance.h"
+#include "scene/objects/EquipmentObject.h"
+#include "scene/objects/FixtureSymbol.h"
+#include "scene/objects/LightingDevice.h"
 #include "scene/objects/GeneralSceneDescription.h"
+#include "scene/objects/2d/Annotation.h"
+#include "scene/objects/2d/DataTag.h"
+#include "scene/objects/2d/ScaleBar.h"
 #include "scene/objects/StageObject.h"
 #include "scene/objects/Viewport.h"
 #include "scene/objects/other/CompositeObject.h"
@@ -32,9 +39,21 @@ void registerSceneObjectTypes()
     DocumentObjectFactory::registerType(QStringLiteral("SceneObject2D3D"),
                                         [] { return new ComputedGeometryObject; });
     DocumentObjectFactory::registerType(QStringLiteral("Actor"), [] { return new Actor; });
+    DocumentObjectFactory::registerType(QStringLiteral("AssetInstance"),
+                                        [] { return new AssetInstance; });
+    DocumentObjectFactory::registerType(QStringLiteral("EquipmentObject"),
+                                        [] { return new EquipmentObject; });
+    DocumentObjectFactory::registerType(QStringLiteral("FixtureSymbol"),
+                                        [] { return new FixtureSymbol; });
+    DocumentObjectFactory::registerType(QStringLiteral("LightingDevice"),
+                                        [] { return new LightingDevice; });
     DocumentObjectFactory::registerType(QStringLiteral("StageObject"),
                                         [] { return new StageObject; });
     DocumentObjectFactory::registerType(QStringLiteral("Viewport"), [] { return new Viewport; });
+    DocumentObjectFactory::registerType(QStringLiteral("DataTag"), [] { return new DataTag; });
+    DocumentObjectFactory::registerType(QStringLiteral("Annotation"),
+                                        [] { return new Annotation; });
+    DocumentObjectFactory::registerType(QStringLiteral("ScaleBar"), [] { return new ScaleBar; });
 }
 
 void registerSceneObjectSystems()

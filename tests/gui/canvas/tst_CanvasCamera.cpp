@@ -126,7 +126,7 @@ void tst_CanvasCamera::residency()
     const quint64 lastUsed[3] = {10, 20, 25};
     int hooks = 0;
     for (int i = 0; i < 3; ++i) {
-        records.push_back(std::make_unique<Renderable2D>(QUuid::createUuid()));
+        records.push_back(std::make_unique<Renderable2D>(UniqueId()));
         records[i]->textureBytes = bytesEach;
         records[i]->lastUsedFrame = lastUsed[i];
         records[i]->textureEvictHook = [&hooks] { ++hooks; };
@@ -135,7 +135,7 @@ void tst_CanvasCamera::residency()
     int evicted = 0;
     const int count = residency.collect(
         frame,
-        [&](const CanvasId &id) -> Renderable2D * {
+        [&](const UniqueId &id) -> Renderable2D * {
             for (auto &r : records) {
                 if (r->id == id) {
                     return r.get();

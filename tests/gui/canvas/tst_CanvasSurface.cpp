@@ -61,6 +61,8 @@ private Q_SLOTS:
     void sceneTest();
     void partialFramesMatchFullRebuild_data();
     void partialFramesMatchFullRebuild();
+    void texturedFill_data();
+    void texturedFill();
 };
 
 void tst_CanvasSurface::pipelineTest_data()
@@ -160,11 +162,11 @@ void tst_CanvasSurface::partialFramesMatchFullRebuild()
     Scene2DRenderer &r = surface.renderer();
     QVERIFY(!surface.grabFramebuffer().isNull());
     QRandomGenerator rng(1234);
-    const QList<CanvasId> ids = r.records().keys();
+    const QList<UniqueId> ids = r.records().keys();
     for (int step = 0; step < 4; ++step) {
         // Moves within and across tiles, restyles, restacks and visibility changes.
         for (int i = 0; i < 8; ++i) {
-            const CanvasId id = ids[rng.bounded(int(ids.size()))];
+            const UniqueId id = ids[rng.bounded(int(ids.size()))];
             Renderable2D *record = r.renderable(id, false);
             switch (rng.bounded(5)) {
             case 0:
@@ -199,6 +201,83 @@ void tst_CanvasSurface::partialFramesMatchFullRebuild()
         }
         QVERIFY2(partial == full, qPrintable(QStringLiteral("step %1").arg(step)));
     }
+}
+
+void tst_CanvasSurface::texturedFill_data()
+{
+    pipelineTest_data();
+}
+
+// A circle textured with four quadrants over the bottom-left squares of the scene test, half
+// covered by an opaque square stacked above it; then dragged by the lift.
+void tst_CanvasSurface::texturedFill()
+{
+    QFETCH(CanvasSurface::Backend, backend);
+    CanvasSurface surface(backend);
+    surface.setSceneMode(true);
+    surface.buildSceneTest();
+    Scene2DRenderer &r = surface.renderer();
+
+    const QColor blue(0, 0, 255), magenta(255, 0, 255), cyan(0, 255, 255), white(255, 255, 255);
+    QImage image(64, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            image.setPixelColor(x, y, y < 32 ? (x < 32 ? blue : magenta) : (x < 32 ? cyan : white));
+        }
+    }
+    const QPointF centre(135, 810);
+    Renderable2D *textured = r.renderable(UniqueId(), true);
+    QPainterPath circle;
+    circle.addEllipse(centre, 100, 100);
+    textured->setWorldPath(circle);
+    textured->fillKind = 3;
+    textured->setTextureImage(image);
+    textured->stackValue = 100; // above every grid square, below the star and the lines
+    r.touch(textured->id);
+    const QColor green(0, 200, 0);
+    Renderable2D *cover = r.renderable(UniqueId(), true);
+    QPainterPath square;
+    square.addRect(QRectF(centre + QPointF(20, 20), QSizeF(40, 40)));
+    cover->setWorldPath(square);
+    cover->fillKind = 1;
+    cover->fillColour = green;
+    cover->stackValue = 200;
+    r.touch(cover->id);
+
+    if (!showAndWait(surface)) {
+        QSKIP("backend not available here");
+    }
+    QImage image1 = surface.grabFramebuffer();
+    QVERIFY(!image1.isNull());
+    saveIfAsked(image1, QStringLiteral("textured-") + backendTag(backend));
+    const double dpr = surface.devicePixelRatio();
+    auto at = [&](const QImage &shot, QPointF world) {
+        const QPointF s = surface.camera.worldToScreen(world) * dpr;
+        return shot.pixel(int(s.x()), int(s.y()));
+    };
+    const QColor dark(30, 30, 30);
+    // The texture keeps its orientation, top-left quadrant at the top left, on both backends.
+    QVERIFY(near(at(image1, centre + QPointF(-50, -40)), blue));
+    QVERIFY(near(at(image1, centre + QPointF(50, -40)), magenta));
+    QVERIFY(near(at(image1, centre + QPointF(-50, 40)), cyan));
+    QVERIFY(near(at(image1, centre + QPointF(10, 75)), white));
+    // Inside the bounds but outside the circle the stencil keeps what lies beneath.
+    QVERIFY(near(at(image1, centre + QPointF(85, -85)), dark));
+    // Depth: the opaque square stacked above hides the texture.
+    QVERIFY(near(at(image1, centre + QPointF(40, 40)), green));
+
+    // Dragged: the textured record is drawn through the lift transform, its old place shows
+    // the square beneath again.
+    QVERIFY(r.liftSelection({textured->id}));
+    r.liftTransform.setToIdentity();
+    r.liftTransform.translate(0, -300);
+    const QImage lifted = surface.grabFramebuffer();
+    QVERIFY(r.liftActive());
+    QVERIFY(near(at(lifted, centre + QPointF(-50, -340)), blue));
+    QVERIFY(near(at(lifted, centre + QPointF(-50, -40)), QColor::fromHslF(0, 0.6, 0.5)));
+    r.endLift();
+    r.liftTransform.setToIdentity();
+    QVERIFY(near(at(surface.grabFramebuffer(), centre + QPointF(-50, -40)), blue));
 }
 
 QTEST_MAIN(tst_CanvasSurface)

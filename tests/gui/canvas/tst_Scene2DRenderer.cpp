@@ -10,8 +10,11 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace Tavrin;
 
@@ -72,7 +75,7 @@ struct Fixture
     Renderable2D *add(const QRectF &rect, QColor fill, QColor stroke = QColor(),
                       double stack = 0)
     {
-        Renderable2D *r = renderer.renderable(QUuid::createUuid(), true);
+        Renderable2D *r = renderer.renderable(UniqueId(), true);
         QPainterPath path;
         path.addRect(rect);
         r->setWorldPath(path);
@@ -102,7 +105,7 @@ QStringList snapshot(const Scene2DRenderer &r)
 {
     QStringList lines;
     for (const Renderable2D *rec : r.rankSet()) {
-        QString line = canvasIdText(rec->id)
+        QString line = rec->id.toString()
             + QStringLiteral(" key=%1 fill=%2/%3 op=%4 stroke=%5/%6 op=%7 hash=%8/%9 depth=%10")
                   .arg(rec->tileKey)
                   .arg(rec->tileFillFirst >= 0)
@@ -133,10 +136,10 @@ QStringList snapshot(const Scene2DRenderer &r)
     auto tileLine = [](qint64 key, const Scene2DRenderer::Tile &tile) {
         QStringList pooled, individual;
         for (const Renderable2D *rec : tile.pooled) {
-            pooled.append(canvasIdText(rec->id));
+            pooled.append(rec->id.toString());
         }
         for (const Renderable2D *rec : tile.individual) {
-            individual.append(canvasIdText(rec->id));
+            individual.append(rec->id.toString());
         }
         pooled.sort();
         individual.sort();
@@ -153,7 +156,7 @@ QStringList snapshot(const Scene2DRenderer &r)
     for (auto it = r.tileMembership().cbegin(); it != r.tileMembership().cend(); ++it) {
         QStringList members;
         for (const Renderable2D *rec : it.value()) {
-            members.append(canvasIdText(rec->id));
+            members.append(rec->id.toString());
         }
         members.sort();
         lines.append(QStringLiteral("members %1 %2").arg(it.key()).arg(members.join(u',')));
@@ -169,6 +172,7 @@ class tst_Scene2DRenderer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void tileKeys_data();
     void tileKeys();
     void growingPastTileGoesOversize();
@@ -184,7 +188,17 @@ private Q_SLOTS:
     void pipelineSizes_data();
     void pipelineSizes();
     void indexHash();
+    void textureUpload();
+    void directRecords();
+    void memPhaseTraces();
 };
+
+void tst_Scene2DRenderer::initTestCase()
+{
+    // Read once per process; the lifecycle lines stay silent except where a test reads them.
+    qputenv("TAVRIN_MEM_PHASES", "1");
+    QLoggingCategory::setFilterRules(QStringLiteral("tavrin.lifecycle.info=false"));
+}
 
 void tst_Scene2DRenderer::tileKeys_data()
 {
@@ -208,7 +222,7 @@ void tst_Scene2DRenderer::tileKeys()
 {
     QFETCH(QRectF, bounds);
     QFETCH(qint64, key);
-    Renderable2D record(QUuid::createUuid());
+    Renderable2D record{UniqueId()};
     record.bounds = bounds;
     QCOMPARE(Scene2DRenderer::tileKeyFor(record, 16000), key);
 }
@@ -365,7 +379,7 @@ void tst_Scene2DRenderer::liftLifecycle()
     QVERIFY(!f.renderer.liftSelection({opaque->id})); // no tiles yet
     f.rebuild();
     // Lift and end before any frame: nothing is erased, no tile dirtied.
-    QVERIFY(f.renderer.liftSelection({opaque->id, QUuid::createUuid()}));
+    QVERIFY(f.renderer.liftSelection({opaque->id, UniqueId()}));
     f.renderer.endLift();
     QVERIFY(f.renderer.dirtyTiles().isEmpty());
     QVERIFY(f.renderer.liftSelection({opaque->id, translucent->id}));
@@ -393,7 +407,7 @@ void tst_Scene2DRenderer::incrementalEqualsFullRebuild()
 {
     Fixture f;
     QRandomGenerator rng(4242);
-    QList<CanvasId> ids;
+    QList<UniqueId> ids;
     auto randomRect = [&rng] {
         const double size = rng.bounded(10) == 0 ? 17000 + rng.bounded(3000.0) : rng.bounded(400.0);
         return QRectF(rng.bounded(60000.0) - 30000, rng.bounded(60000.0) - 30000, size + 1,
@@ -411,7 +425,7 @@ void tst_Scene2DRenderer::incrementalEqualsFullRebuild()
     f.rebuild();
     for (int round = 0; round < 25; ++round) {
         for (int op = 0; op < 20; ++op) {
-            const CanvasId id = ids[rng.bounded(int(ids.size()))];
+            const UniqueId id = ids[rng.bounded(int(ids.size()))];
             Renderable2D *r = f.renderer.renderable(id, false);
             switch (rng.bounded(9)) {
             case 0: { // move, maybe across tiles or into the oversize tile
@@ -540,6 +554,151 @@ void tst_Scene2DRenderer::indexHash()
     QCOMPARE(Scene2DRenderer::packChannel(-0.1f), quint8(0));
     QCOMPARE(Scene2DRenderer::packChannel(2.0f), quint8(255));
     QCOMPARE(Scene2DRenderer::packChannel(0.5f), quint8(128));
+}
+
+void tst_Scene2DRenderer::textureUpload()
+{
+    Fixture f;
+    Renderable2D *r = f.renderer.renderable(UniqueId(), true);
+    QVERIFY(r->ownerId.isNull());
+    r->fillKind = 3;
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    r->setTextureImage(image);
+    QCOMPARE(r->textureImage.format(), QImage::Format_RGBA8888);
+    auto upload = [&] {
+        QRhiResourceUpdateBatch *batch = f.null.rhi->nextResourceUpdateBatch();
+        f.renderer.ensureTexture(*r, batch);
+        batch->release();
+    };
+    upload();
+    QVERIFY(r->texture && r->textureBindings);
+    QVERIFY(!r->textureDirty);
+    QVERIFY(r->texture->flags().testFlag(QRhiTexture::MipMapped));
+    QCOMPARE(r->textureBindingsGeneration, f.renderer.pipelines().uniformGeneration);
+    QCOMPARE(f.renderer.frameStats().uploadedBytes, image.sizeInBytes());
+    // Same size: uploaded into the existing texture.
+    QRhiTexture *first = r->texture;
+    image.fill(Qt::blue);
+    r->setTextureImage(image);
+    upload();
+    QCOMPARE(r->texture, first);
+    QCOMPARE(f.renderer.frameStats().textureUploads, 2);
+    // Another size replaces it; a single pixel gets no mipmaps.
+    r->setTextureImage(QImage(16, 8, QImage::Format_RGBA8888));
+    upload();
+    QCOMPARE(r->texture->pixelSize(), QSize(16, 8));
+    r->setTextureImage(QImage(1, 1, QImage::Format_RGBA8888));
+    upload();
+    QCOMPARE(r->texture->flags(), QRhiTexture::Flags());
+    // No image: the texture goes and stays due for upload.
+    r->setTextureImage(QImage());
+    upload();
+    QVERIFY(!r->texture && !r->textureBindings);
+    QVERIFY(r->textureDirty);
+}
+
+void tst_Scene2DRenderer::directRecords()
+{
+    Fixture f;
+    QImage image(4, 4, QImage::Format_RGBA8888);
+    image.fill(Qt::green);
+    auto addTextured = [&](const QRectF &rect, double stack) {
+        Renderable2D *r = f.renderer.renderable(UniqueId(), true);
+        QPainterPath path;
+        path.addEllipse(rect);
+        r->setWorldPath(path);
+        r->fillKind = 3;
+        r->setTextureImage(image);
+        r->stackValue = stack;
+        f.renderer.touch(r->id);
+        return r;
+    };
+    Renderable2D *top = addTextured(QRectF(0, 0, 100, 100), 5);
+    Renderable2D *bottom = addTextured(QRectF(50, 50, 100, 100), 1);
+    Renderable2D *far = addTextured(QRectF(10000, 10000, 100, 100), 3);
+    int builds = 0;
+    top->zoomBuilder = [&builds](double) { ++builds; };
+    top->builderPending = true;
+    top->rebuildsOnZoom = true;
+    top->textureEvictHook = [] {};
+    top->textureBytes = 1000;
+    CanvasCamera camera;
+    camera.viewportSize = QSizeF(256, 256);
+    camera.center = QPointF(75, 75);
+    f.frame(camera);
+    // Culled per record, drawn back to front, each with its own GPU data.
+    QCOMPARE(f.renderer.drawList(), (std::vector<Renderable2D *>{bottom, top}));
+    for (const Renderable2D *r : {bottom, top}) {
+        QVERIFY(r->texture && r->textureBindings && r->textureBuffer);
+        QVERIFY(r->stencilVertexBuffer && r->stencilIndexBuffer && !r->gpuDirty);
+        // The frame grew the uniform buffer after the textures were made: their binding sets
+        // must follow it, or they would draw from a released buffer.
+        QCOMPARE(r->textureBindingsGeneration, f.renderer.pipelines().uniformGeneration);
+    }
+    QVERIFY(f.renderer.pipelines().uniformGeneration > 1);
+    QVERIFY(!far->texture);
+    QCOMPARE(top->lastUsedFrame, f.renderer.residencyFrame() - 1);
+    QVERIFY(f.renderer.lodResidency().resident.contains(top->id));
+    // The zoom builder runs when pending, then only for a new scale.
+    QCOMPARE(builds, 1);
+    QVERIFY(!top->builderPending);
+    f.frame(camera);
+    QCOMPARE(builds, 1);
+    camera.scale = 2;
+    f.frame(camera);
+    QCOMPARE(builds, 2);
+    // A lifted textured record is culled through the lift transform.
+    QVERIFY(f.renderer.liftSelection({far->id}));
+    f.renderer.liftTransform.translate(-9925, -9925);
+    f.frame(camera);
+    QVERIFY(far->lifted);
+    QVERIFY(std::find(f.renderer.drawList().begin(), f.renderer.drawList().end(), far)
+            != f.renderer.drawList().end());
+    QVERIFY(far->texture);
+}
+
+void tst_Scene2DRenderer::memPhaseTraces()
+{
+    QTemporaryFile capture;
+    QVERIFY(capture.open());
+    std::fflush(stdout);
+    QLoggingCategory::setFilterRules(QStringLiteral("tavrin.lifecycle.info=true"));
+    const int saved = dup(1);
+    dup2(capture.handle(), 1);
+    {
+        Fixture f;
+        Renderable2D *a = f.add(QRectF(0, 0, 100, 100), Qt::red, Qt::black);
+        f.add(QRectF(200, 0, 100, 100), Qt::blue);
+        f.add(QRectF(400, 0, 100, 100), QColor(0, 0, 255, 100));
+        f.rebuild();
+        a->visible = false; // cannot be patched in place: the tile is re-baked
+        f.renderer.touch(a->id);
+        f.rebuild();
+    }
+    std::fflush(stdout);
+    dup2(saved, 1);
+    ::close(saved);
+    QLoggingCategory::setFilterRules(QStringLiteral("tavrin.lifecycle.info=false"));
+    capture.seek(0);
+    const QString text = QString::fromUtf8(capture.readAll());
+    const QString number = QStringLiteral("\\d+\\.\\d");
+    const QStringList expected{
+        QStringLiteral("renderer:tiles-full enter  records=3$"),
+        QStringLiteral("renderer:tiles-full after-tessellate  tessd=3 in %1ms \\| retained CPU "
+                       "meshes: stroke %1 MB, solid %1 MB, stencil %1 MB$")
+            .arg(number),
+        QStringLiteral("renderer:tiles-full chunked bake\\+upload  tiles=1 bake %1ms upload %1ms "
+                       "\\| peak live CPU build arrays %1 MB \\(chunked, freed per chunk\\) \\| "
+                       "uploaded GPU tile buffers \\+ QRhi staging %1 MB$")
+            .arg(number),
+        QStringLiteral("renderer:tiles-partial \\(idle-drain rebake\\)  dirtyTiles=1 in %1ms$")
+            .arg(number)};
+    for (const QString &line : expected) {
+        const QRegularExpression pattern(QStringLiteral("^\\[lifecycle\\] T\\+ *\\d+ms  ") + line,
+                                         QRegularExpression::MultilineOption);
+        QVERIFY2(pattern.match(text).hasMatch(), qPrintable(line + QStringLiteral("\n") + text));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Scene2DRenderer)

@@ -79,14 +79,14 @@ void tst_SpatialIndex2D::matchesBruteForce()
 {
     QFETCH(SpatialIndex2D::Backend, backend);
     SpatialIndex2D index(backend);
-    QHash<CanvasId, QRectF> truth;
+    QHash<UniqueId, QRectF> truth;
     QRandomGenerator rng(77);
-    QList<CanvasId> ids;
+    QList<UniqueId> ids;
     for (int i = 0; i < 600; ++i) {
-        ids.append(QUuid::createUuid());
+        ids.append(UniqueId());
     }
     for (int round = 0; round < 2000; ++round) {
-        const CanvasId id = ids[rng.bounded(int(ids.size()))];
+        const UniqueId id = ids[rng.bounded(int(ids.size()))];
         if (rng.bounded(6) == 0) {
             index.remove(id);
             truth.remove(id);
@@ -99,12 +99,12 @@ void tst_SpatialIndex2D::matchesBruteForce()
     QCOMPARE(index.size(), truth.size());
     for (int q = 0; q < 200; ++q) {
         const QRectF query = q % 10 == 0 ? QRectF(1e12, 0, 4000, 4000) : randomRect(rng);
-        QList<CanvasId> result{QUuid::createUuid()}; // results append to what is there
+        QList<UniqueId> result{UniqueId()}; // results append to what is there
         index.query(query, result);
         result.removeFirst();
-        QSet<CanvasId> unique(result.cbegin(), result.cend());
+        QSet<UniqueId> unique(result.cbegin(), result.cend());
         QCOMPARE(unique.size(), result.size());
-        QSet<CanvasId> expected;
+        QSet<UniqueId> expected;
         const QRectF n = query.normalized();
         const bool nanQuery = std::isnan(n.left()) || std::isnan(n.top())
             || std::isnan(n.width()) || std::isnan(n.height());
@@ -116,15 +116,15 @@ void tst_SpatialIndex2D::matchesBruteForce()
         QCOMPARE(unique, expected);
 
         const QPointF point = query.normalized().topLeft();
-        QList<CanvasId> hits;
+        QList<UniqueId> hits;
         index.queryPoint(point, hits);
-        QSet<CanvasId> expectedHits;
+        QSet<UniqueId> expectedHits;
         for (auto it = truth.cbegin(); it != truth.cend(); ++it) {
             if (contains(it.value(), point)) {
                 expectedHits.insert(it.key());
             }
         }
-        QCOMPARE(QSet<CanvasId>(hits.cbegin(), hits.cend()), expectedHits);
+        QCOMPARE(QSet<UniqueId>(hits.cbegin(), hits.cend()), expectedHits);
     }
 }
 
@@ -151,7 +151,7 @@ void tst_SpatialIndex2D::placement()
     QFETCH(int, ix);
     QFETCH(int, iy);
     SpatialIndex2D index(SpatialIndex2D::Backend::Flat);
-    const CanvasId id = QUuid::createUuid();
+    const UniqueId id = UniqueId();
     index.update(id, rect);
     const SpatialIndex2D::Place place = index.placeOf(id);
     QCOMPARE(place.level, level);
@@ -166,7 +166,7 @@ void tst_SpatialIndex2D::placement()
 void tst_SpatialIndex2D::cellsAreReused()
 {
     SpatialIndex2D index(SpatialIndex2D::Backend::Flat);
-    const CanvasId a = QUuid::createUuid();
+    const UniqueId a = UniqueId();
     index.update(a, QRectF(10, 10, 100, 100));
     const qsizetype cells = index.cellArraySize();
     index.update(a, QRectF(12, 14, 100, 100)); // same cell
@@ -183,7 +183,7 @@ void tst_SpatialIndex2D::cellsAreReused()
 void tst_SpatialIndex2D::setCellSize()
 {
     SpatialIndex2D index(SpatialIndex2D::Backend::Flat);
-    index.update(QUuid::createUuid(), QRectF(0, 0, 10, 10));
+    index.update(UniqueId(), QRectF(0, 0, 10, 10));
     for (double ignored : {1000.0, 0.0, -5.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
         index.setCellSize(ignored);
         QCOMPARE(index.size(), 1);
@@ -198,7 +198,7 @@ void tst_SpatialIndex2D::densestCellCenters()
     for (auto backend : {SpatialIndex2D::Backend::Flat, SpatialIndex2D::Backend::Legacy}) {
         SpatialIndex2D index(backend);
         for (int i = 0; i < 3; ++i) {
-            index.update(QUuid::createUuid(), QRectF(2100 + i * 10, -900, 50, 50));
+            index.update(UniqueId(), QRectF(2100 + i * 10, -900, 50, 50));
         }
         QCOMPARE(index.densestCellCenters(3), (QList<QPointF>{{2500, -500}}));
     }

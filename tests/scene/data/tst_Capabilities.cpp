@@ -11,74 +11,36 @@
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneDataTypes.h"
+#include "scene/objects/LightingDevice.h"
+#include "scene/objects/SceneObject.h"
+#include "scene/objects/StageObject.h"
+#include "scene/objects/other/CompositeObject.h"
+#include "scene/objects/other/ComputedGeometryObject.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-// Stand-ins for the scene object classes, which this library recognises by class name only.
-namespace Tavrin {
-
-class RigConnectable
+// A class that declares the rig connection interface only through the interface id, the way
+// classes outside this library are recognised.
+class RigHookForTest
 {
 public:
-    virtual ~RigConnectable() = default;
+    virtual ~RigHookForTest() = default;
 };
+Q_DECLARE_INTERFACE(RigHookForTest, "Tavrin.RigConnectable")
 
-} // namespace Tavrin
-
-Q_DECLARE_INTERFACE(Tavrin::RigConnectable, "Tavrin.RigConnectable")
-
-namespace Tavrin {
-
-class SceneObject : public DocumentObject
+class RigPieceForTest : public Tavrin::ComputedGeometryObject, public RigHookForTest
 {
     Q_OBJECT
-public:
-    SceneObject()
-    {
-        addAttribute(&objectType, QStringLiteral("ObjectType"));
-        addAttribute(&parentGroup, QStringLiteral("ParentGroup"));
-    }
-    QString typeName() const override { return QStringLiteral("SceneObject"); }
-    AttributeLink objectType;
-    AttributeLink parentGroup;
+    Q_INTERFACES(RigHookForTest)
 };
 
-class CompositeObject : public SceneObject
-{
-    Q_OBJECT
-};
-
-class ComputedGeometryObject : public SceneObject
-{
-    Q_OBJECT
-};
-
-class RigMemberObject : public ComputedGeometryObject, public RigConnectable
-{
-    Q_OBJECT
-    Q_INTERFACES(Tavrin::RigConnectable)
-};
-
-class LightingDevice : public CompositeObject, public RigConnectable
-{
-    Q_OBJECT
-    Q_INTERFACES(Tavrin::RigConnectable)
-};
-
-class SpeakerArrayObject : public ComputedGeometryObject
-{
-    Q_OBJECT
-};
-
-class PlainData : public DocumentObject
+class PlainDataForTest : public Tavrin::DocumentObject
 {
     Q_OBJECT
 public:
-    QString typeName() const override { return QStringLiteral("PlainData"); }
+    QString typeName() const override { return QStringLiteral("PlainDataForTest"); }
 };
-
-} // namespace Tavrin
 
 using namespace Tavrin;
 
@@ -106,9 +68,9 @@ template<typename T>
 T *addPlaced(Document &document, ObjectType *type, DocumentObject *group = nullptr)
 {
     auto *object = static_cast<T *>(document.addObject(std::make_unique<T>()));
-    object->objectType.setLink(type);
+    object->objectType().setLink(type);
     if (group) {
-        object->parentGroup.setLink(group);
+        object->parentGroup().setLink(group);
     }
     return object;
 }
@@ -306,9 +268,10 @@ void tst_Capabilities::classFlags_data()
     QTest::addColumn<quint32>("flags");
     QTest::newRow("scene object") << "scene" << 0u;
     QTest::newRow("computed geometry") << "computed" << 0x001u;
-    QTest::newRow("rig member") << "rig" << 0x027u;
+    QTest::newRow("rig connectable interface") << "rig" << 0x003u;
     QTest::newRow("lighting device") << "device" << 0x15au;
-    QTest::newRow("speaker array") << "array" << 0x011u;
+    QTest::newRow("stage object") << "stage" << 0x001u;
+    QTest::newRow("composite") << "composite" << 0u;
     QTest::newRow("plain data") << "plain" << 0u;
 }
 
@@ -321,13 +284,15 @@ void tst_Capabilities::classFlags()
     } else if (kind == QLatin1String("computed")) {
         object = std::make_unique<ComputedGeometryObject>();
     } else if (kind == QLatin1String("rig")) {
-        object = std::make_unique<RigMemberObject>();
+        object = std::make_unique<RigPieceForTest>();
     } else if (kind == QLatin1String("device")) {
         object = std::make_unique<LightingDevice>();
-    } else if (kind == QLatin1String("array")) {
-        object = std::make_unique<SpeakerArrayObject>();
+    } else if (kind == QLatin1String("stage")) {
+        object = std::make_unique<StageObject>();
+    } else if (kind == QLatin1String("composite")) {
+        object = std::make_unique<CompositeObject>();
     } else {
-        object = std::make_unique<PlainData>();
+        object = std::make_unique<PlainDataForTest>();
     }
     QFETCH(quint32, flags);
     QCOMPARE(quint32(classCapabilitiesOf(object.get()).toInt()), flags);
@@ -343,11 +308,11 @@ void tst_Capabilities::partsOfCompositesClaimOnlyClassFlags()
     ObjectType *truss = addType(document, QStringLiteral("Straight Truss"));
     ObjectType *device = addType(document, QStringLiteral("Lighting Device"));
 
-    auto *member = addPlaced<RigMemberObject>(document, truss);
+    auto *member = addPlaced<RigPieceForTest>(document, truss);
     QCOMPARE(capabilitiesOf(member), caps(0x027, 2, 1));
 
     // A part inside a composite keeps the type's kinds but not its flags.
-    auto *fixture = addPlaced<LightingDevice>(document, device);
+    auto *fixture = addPlaced<CompositeObject>(document, device);
     auto *part = addPlaced<SceneObject>(document, truss, fixture);
     QCOMPARE(capabilitiesOf(part), caps(0, 2, 1));
 
@@ -355,11 +320,11 @@ void tst_Capabilities::partsOfCompositesClaimOnlyClassFlags()
     // object exists is followed through the document.
     auto *group = addPlaced<SceneObject>(document, nullptr, fixture);
     auto *nested = addPlaced<SceneObject>(document, truss);
-    nested->parentGroup.fromVariant(QVariant::fromValue(group->id().toString()));
+    nested->parentGroup().fromVariant(QVariant::fromValue(group->id().toString()));
     QCOMPARE(capabilitiesOf(nested), caps(0, 2, 1));
 
     // A non-scene object answers its class only, even with an ObjectType-like attribute.
-    PlainData plain;
+    PlainDataForTest plain;
     QCOMPARE(capabilitiesOf(&plain), CapabilityInfo{});
     QCOMPARE(capabilitiesOf(nullptr), CapabilityInfo{});
 }
@@ -420,7 +385,7 @@ void tst_Capabilities::systemIgnoresNeverQueriedTypes()
 void tst_Capabilities::perfCounters()
 {
     PerfStages::reset();
-    PlainData plain;
+    PlainDataForTest plain;
     classCapabilitiesOf(&plain);
     classCapabilitiesOf(&plain);
     classCapabilitiesOf(nullptr);

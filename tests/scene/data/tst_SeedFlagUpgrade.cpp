@@ -11,22 +11,9 @@
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneDataTypes.h"
+#include "scene/objects/AssetInstance.h"
 
 #include <QtTest>
-
-// Stand-in for the placed-copy class, which this library recognises by class name only.
-namespace Tavrin {
-
-class AssetInstance : public DocumentObject
-{
-    Q_OBJECT
-public:
-    AssetInstance() { addAttribute(&definitionAsset, QStringLiteral("DefinitionAsset")); }
-    QString typeName() const override { return QStringLiteral("AssetInstance"); }
-    AttributeLink definitionAsset;
-};
-
-} // namespace Tavrin
 
 using namespace Tavrin;
 
@@ -46,13 +33,12 @@ AttributeDefinition *findLeaf(std::vector<AttributeDefinition> &schema, const QS
     return nullptr;
 }
 
-const AttributeDefinition &seedLeaf(const QString &type, const QString &key)
+// The seed's leaf, or a default (editable, keyless) definition when the seed lacks it.
+AttributeDefinition seedLeaf(const QString &type, const QString &key)
 {
-    static std::vector<AttributeDefinition> schema;
-    schema = equipmentSeedCatalog().resolvedSchema(type);
-    AttributeDefinition *leaf = findLeaf(schema, key);
-    Q_ASSERT(leaf);
-    return *leaf;
+    std::vector<AttributeDefinition> schema = equipmentSeedCatalog().resolvedSchema(type);
+    const AttributeDefinition *leaf = findLeaf(schema, key);
+    return leaf ? *leaf : AttributeDefinition{};
 }
 
 // The seed schema with the leaf's flags made editable, shown and writable, as older releases
@@ -112,7 +98,8 @@ void tst_SeedFlagUpgrade::typeSchemaTakesSeedFlags()
 {
     const QString truss = QStringLiteral("Straight Truss");
     const QString key = QStringLiteral("selfWeight");
-    const AttributeDefinition &seed = seedLeaf(truss, key);
+    const AttributeDefinition seed = seedLeaf(truss, key);
+    QCOMPARE(seed.key, key);
     QVERIFY(seed.scope != AttributeScope::Editable);
 
     std::vector<AttributeDefinition> stored = legacySchema(truss, key);
@@ -163,10 +150,10 @@ void tst_SeedFlagUpgrade::placedCopyTakesAssetValue()
     copy->applySchema(schema);
     QVERIFY(EquipmentAsset::setBagValue(copy, key, own));
     if (linkResolved) {
-        copy->definitionAsset.setLink(asset);
+        copy->definitionAsset().setLink(asset);
     } else {
         // Known by id only, as right after loading.
-        copy->definitionAsset.fromVariant(asset->id().toString());
+        copy->definitionAsset().fromVariant(asset->id().toString());
     }
 
     document.openTransaction(QStringLiteral("Upgrade"));
@@ -235,7 +222,7 @@ void tst_SeedFlagUpgrade::speakerArraySelfWeightIsNeverTaken()
     auto *copy = static_cast<AssetInstance *>(document.addObject(std::make_unique<AssetInstance>()));
     copy->applySchema(schema);
     EquipmentAsset::setBagValue(copy, key, 3.0);
-    copy->definitionAsset.setLink(asset);
+    copy->definitionAsset().setLink(asset);
 
     QVERIFY(upgradeLegacySeedFlags(copy, array, nullptr));
     std::vector<AttributeDefinition> upgraded = copy->schemaDefinitions();
@@ -258,7 +245,7 @@ void tst_SeedFlagUpgrade::memoComputesOncePerSharedSchema()
         auto *copy =
             static_cast<AssetInstance *>(document.addObject(std::make_unique<AssetInstance>()));
         copy->applySchema(schema);
-        copy->definitionAsset.setLink(asset);
+        copy->definitionAsset().setLink(asset);
         copies.push_back(copy);
     }
     QCOMPARE(copies.front()->schemaRef().definitions, copies.back()->schemaRef().definitions);

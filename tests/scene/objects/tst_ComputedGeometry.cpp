@@ -7,6 +7,8 @@
 #include "SceneTestSupport.h"
 #include "core/DocumentObjectFactory.h"
 #include "core/SystemDispatcher.h"
+#include "scene/data/DesignLayer.h"
+#include "scene/data/ObjectType.h"
 #include "scene/objects/SceneObject2D.h"
 #include "scene/objects/other/ComputedGeometrySystem.h"
 #include "scene/objects/other/SceneGroup.h"
@@ -85,9 +87,13 @@ void TestComputedGeometry::initTestCase()
 void TestComputedGeometry::wrapPutsTheSolidWhereThePlanIs()
 {
     Document doc;
+    auto *layer = add<DesignLayer>(doc);
+    auto *type = add<ObjectType>(doc);
     auto *plate = add<TestPlate>(doc);
     plate->location().setValue({1000, 2000, 500});
     plate->extrudeHeight().setValue(300);
+    plate->designLayer().setLink(layer);
+    plate->objectType().setLink(type);
 
     doc.openTransaction(QStringLiteral("Extrude"));
     ComputedGeometryObject *wrapper = ComputedGeometryObject::wrap(plate, &doc);
@@ -103,6 +109,11 @@ void TestComputedGeometry::wrapPutsTheSolidWhereThePlanIs()
     QVERIFY(mesh);
     QCOMPARE(wrapper->children().targets(), (std::vector<DocumentObject *>{plate, mesh}));
     QCOMPARE(mesh->parentGroup().target(), wrapper);
+    for (const SceneObject *made :
+         {static_cast<SceneObject *>(wrapper), static_cast<SceneObject *>(mesh)}) {
+        QCOMPARE(made->designLayer().target(), layer);
+        QCOMPARE(made->objectType().target(), type);
+    }
 
     const Points &vertices = mesh->meshVertices().value();
     QVERIFY(!vertices.empty());

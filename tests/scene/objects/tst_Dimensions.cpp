@@ -187,8 +187,8 @@ void tst_Dimensions::linearParts()
     const std::vector<glm::dvec3> pts = arrow->points().value();
     QCOMPARE(pts.size(), size_t(3));
     QVERIFY(near(QPointF(c.x + pts[0].x, c.y + pts[0].y), QPointF(0, 1000)));  // tip
-    QVERIFY(near(QPointF(c.x + pts[1].x, c.y + pts[1].y), QPointF(1500, 1270)));
-    QVERIFY(near(QPointF(c.x + pts[2].x, c.y + pts[2].y), QPointF(1500, 730)));
+    QVERIFY(near(QPointF(c.x + pts[1].x, c.y + pts[1].y), QPointF(1500, 730)));
+    QVERIFY(near(QPointF(c.x + pts[2].x, c.y + pts[2].y), QPointF(1500, 1270)));
 
     auto *text = qobject_cast<TextObject *>(members[5]);
     QCOMPARE(text->richText().value(), QStringLiteral("<p>100.0</p>"));

@@ -73,7 +73,8 @@ void TestGeneralSceneDescription::acceptedMembers_data()
     const QList<bool> onDesign = {false, true, true, true, true, false, false};
     const QList<bool> onSheet = {false, true, false, true, true, true, false};
     for (int i = 0; i < kinds.size(); ++i) {
-        QTest::addRow("design canvas, %s", qPrintable(kinds[i])) << false << kinds[i] << onDesign[i];
+        QTest::addRow("design canvas, %s", qPrintable(kinds[i]))
+            << false << kinds[i] << onDesign[i];
         QTest::addRow("sheet, %s", qPrintable(kinds[i])) << true << kinds[i] << onSheet[i];
     }
 }
@@ -187,8 +188,8 @@ void TestGeneralSceneDescription::stripDesignOrganizationFromSheets()
     sheet->paperSetup().setLink(add<PaperProperties>(doc));
     auto *onSheet = add<SceneGroup>(doc);
     auto *onDesign = add<SceneObject3D>(doc);
-    for (SceneObject *object : {static_cast<SceneObject *>(onSheet),
-                                static_cast<SceneObject *>(onDesign)}) {
+    for (SceneObject *object :
+         {static_cast<SceneObject *>(onSheet), static_cast<SceneObject *>(onDesign)}) {
         object->designLayer().setLink(layer);
         object->objectType().setLink(type);
         object->department().setLink(department);

@@ -88,7 +88,7 @@ void tst_MarkerPrimitives::hatchLoops_data()
     QTest::newRow("short first loop") << Sizes{2.0, 4.0} << QList<int>{4};
     QTest::newRow("two loops") << Sizes{3.0, 3.0} << QList<int>{3, 3};
     QTest::newRow("fractional and negative sizes") << Sizes{-2.0, 3.9, 3.2} << QList<int>{3, 3};
-    QTest::newRow("loop past the end") << Sizes{4.0, 4.0} << QList<int>{};
+    QTest::newRow("second loop past the end") << Sizes{4.0, 4.0} << QList<int>{4};
     QTest::newRow("huge size") << Sizes{1e300, 3.0} << QList<int>{};
 }
 

@@ -50,9 +50,9 @@ void TestSceneObject::freshObjectHasDefaultsAndReportsItsOwnValues()
     QCOMPARE(object.scale().value(), glm::dvec3(1, 1, 1));
     QVERIFY(object.visible().value());
     QVERIFY(!object.locked().value());
-    for (const AttributeLink *link : {&object.designLayer(), &object.objectType(),
-                                      &object.department(), &object.parentGroup(),
-                                      &object.attachParent(), &object.parentAsset()}) {
+    for (const AttributeLink *link :
+         {&object.designLayer(), &object.objectType(), &object.department(), &object.parentGroup(),
+          &object.attachParent(), &object.parentAsset()}) {
         QVERIFY(link->targetId().isNull());
     }
     const QStringList names = [&] {
@@ -189,8 +189,8 @@ void TestSceneObject::wouldCreateParentCycle()
     grandchild->attachParent().setLink(child);
 
     const QHash<QString, DocumentObject *> candidates = {
-        {"self", object}, {"null", nullptr},   {"layer", layer},
-        {"grandchild", grandchild}, {"other", other}, {"parent", parent}};
+        {"self", object},           {"null", nullptr}, {"layer", layer},
+        {"grandchild", grandchild}, {"other", other},  {"parent", parent}};
     QCOMPARE(object->wouldCreateParentCycle(candidates.value(candidate)), expected);
 }
 
@@ -213,8 +213,8 @@ void TestSceneObject::ridesAnyOf()
 void TestSceneObject::planConversions()
 {
     SceneObject object;
-    object.setLocalTransform(SceneTest::placement({100, 50, 0}, {0, 0, std::numbers::pi / 2},
-                                                  {2, 3, 1}));
+    object.setLocalTransform(
+        SceneTest::placement({100, 50, 0}, {0, 0, std::numbers::pi / 2}, {2, 3, 1}));
     const QPointF world = object.localToWorld(QPointF(10, 0));
     QVERIFY(near(world.x(), 100) && near(world.y(), 70));
     const QPointF back = object.worldToLocal(world);
@@ -346,8 +346,8 @@ void TestSceneObject::attributeDescriptionsStartWithPlacementAndOrganisation()
     SceneObject object;
     const std::vector<AttributeDefinition> descriptions = object.attributeDescriptions();
     QVERIFY(descriptions.size() >= 6);
-    const QStringList keys = {"Location", "Rotation", "Scale", "DesignLayer", "ObjectType",
-                              "Department"};
+    const QStringList keys = {"Location",    "Rotation",   "Scale",
+                              "DesignLayer", "ObjectType", "Department"};
     for (int i = 0; i < keys.size(); ++i) {
         QCOMPARE(descriptions[size_t(i)].key, keys[i]);
         QCOMPARE(descriptions[size_t(i)].label, keys[i]);

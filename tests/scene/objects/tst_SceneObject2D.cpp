@@ -43,12 +43,12 @@ void TestSceneObject2D::attributesAndDefaults()
         names << attribute->name();
     }
     QCOMPARE(names.size(), 3 + 12 + 15 + 2);
-    QCOMPARE(names.mid(15), (QStringList{"StrokeColor", "StrokeWidth", "StrokeStyle",
-                                         "StrokeInherited", "UseClassStrokeColor", "FillColor",
-                                         "FillOpacity", "UseClassFillColor", "FillType",
-                                         "FillTextureId", "FillTextureFit", "FillGradient",
-                                         "FillFilter", "FillClip", "IsClosed", "StretchBehavior",
-                                         "ExtrudeHeight"}));
+    QCOMPARE(
+        names.mid(15),
+        (QStringList{"StrokeColor", "StrokeWidth", "StrokeStyle", "StrokeInherited",
+                     "UseClassStrokeColor", "FillColor", "FillOpacity", "UseClassFillColor",
+                     "FillType", "FillTextureId", "FillTextureFit", "FillGradient", "FillFilter",
+                     "FillClip", "IsClosed", "StretchBehavior", "ExtrudeHeight"}));
     QCOMPARE(plan.stretchBehavior().value(), 0);
     QCOMPARE(plan.extrudeHeight().value(), 0.0);
     QCOMPARE(SceneObject2D::stretchBehaviorOptions().at(4).second, QStringLiteral("Keep centred"));
@@ -87,7 +87,8 @@ void TestSceneObject2D::shiftOriginLocal()
     QFETCH(QPointF, delta);
     QFETCH(glm::dvec3, expectedMove);
     ShiftablePlan plan;
-    plan.setLocalTransform(SceneTest::placement({5, 6, 7}, {0, 0, std::numbers::pi / 2}, {2, 3, 1}));
+    plan.setLocalTransform(
+        SceneTest::placement({5, 6, 7}, {0, 0, std::numbers::pi / 2}, {2, 3, 1}));
     plan.shiftOriginLocal(delta);
     QVERIFY(near(plan.location().value() - glm::dvec3(5, 6, 7), expectedMove));
 }

@@ -75,9 +75,10 @@ void TestSceneObject3D::worldBounds()
     mesh.pivotOffset().setValue(pivot);
     mesh.rotation().setValue({0, 0, turn});
     const QRectF bounds = mesh.worldBounds();
-    QVERIFY2(std::abs(bounds.x() - expected.x()) < 1e-9 && std::abs(bounds.y() - expected.y()) < 1e-9
-                 && std::abs(bounds.width() - expected.width()) < 1e-9
-                 && std::abs(bounds.height() - expected.height()) < 1e-9,
+    QVERIFY2(std::abs(bounds.x() - expected.x()) < 1e-9 &&
+                 std::abs(bounds.y() - expected.y()) < 1e-9 &&
+                 std::abs(bounds.width() - expected.width()) < 1e-9 &&
+                 std::abs(bounds.height() - expected.height()) < 1e-9,
              qPrintable(QStringLiteral("%1 %2 %3 %4")
                             .arg(bounds.x())
                             .arg(bounds.y())
@@ -104,7 +105,8 @@ void TestSceneObject3D::storedListsArePackedLittleEndian()
     loaded.attributesFromVariantMap(stored);
     QCOMPARE(loaded.meshVertices().value(), triangles);
     // An empty list keeps the list kind's ordinary form.
-    QCOMPARE(stored.value(QStringLiteral("MeshEdges")).metaType().id(), int(QMetaType::QVariantList));
+    QCOMPARE(stored.value(QStringLiteral("MeshEdges")).metaType().id(),
+             int(QMetaType::QVariantList));
 }
 
 void TestSceneObject3D::derivedMeshesAreLeftOutOfTheFile_data()
@@ -178,8 +180,8 @@ void TestSceneObject3D::contentHashNeverOutlivesAMeshChange()
 
     // Scripts, merging and the clipboard write through the generic setter.
     QVERIFY(hashed());
-    static_cast<Attribute &>(mesh->meshEdges()).assignFromVariant(
-        SceneObject3D::packPoints({{1, 1, 1}, {2, 2, 2}}));
+    static_cast<Attribute &>(mesh->meshEdges())
+        .assignFromVariant(SceneObject3D::packPoints({{1, 1, 1}, {2, 2, 2}}));
     QCOMPARE(mesh->meshEdges().value().size(), size_t(2));
     QVERIFY(!mesh->isContentHashValid());
 

@@ -151,9 +151,8 @@ void TestSceneObjectEdits::turnAboutHorizontalAxisComposesInFull()
 
     QVERIFY(near(object->location().value(), {0, 0, 100}));
     const glm::dmat4 expected = rotationX(kPi / 2) * captured.toMatrix();
-    QVERIFY(near(object->localTransform().toMatrix(), glm::dmat4(expected[0], expected[1],
-                                                                 expected[2],
-                                                                 glm::dvec4(0, 0, 100, 1))));
+    QVERIFY(near(object->localTransform().toMatrix(),
+                 glm::dmat4(expected[0], expected[1], expected[2], glm::dvec4(0, 0, 100, 1))));
     QVERIFY(!near(object->rotation().value().x, 0.0) || !near(object->rotation().value().y, 0.0));
 }
 

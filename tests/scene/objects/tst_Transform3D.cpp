@@ -44,12 +44,12 @@ void TestTransform3D::mapsPoints_data()
 
     const glm::dvec3 zero(0, 0, 0);
     const glm::dvec3 one(1, 1, 1);
-    QTest::newRow("z turns x to y") << zero << glm::dvec3(0, 0, kHalfPi) << one
-                                    << glm::dvec3(1, 0, 0) << glm::dvec3(0, 1, 0);
-    QTest::newRow("x turns y to z") << zero << glm::dvec3(kHalfPi, 0, 0) << one
-                                    << glm::dvec3(0, 1, 0) << glm::dvec3(0, 0, 1);
-    QTest::newRow("y turns z to x") << zero << glm::dvec3(0, kHalfPi, 0) << one
-                                    << glm::dvec3(0, 0, 1) << glm::dvec3(1, 0, 0);
+    QTest::newRow("z turns x to y")
+        << zero << glm::dvec3(0, 0, kHalfPi) << one << glm::dvec3(1, 0, 0) << glm::dvec3(0, 1, 0);
+    QTest::newRow("x turns y to z")
+        << zero << glm::dvec3(kHalfPi, 0, 0) << one << glm::dvec3(0, 1, 0) << glm::dvec3(0, 0, 1);
+    QTest::newRow("y turns z to x")
+        << zero << glm::dvec3(0, kHalfPi, 0) << one << glm::dvec3(0, 0, 1) << glm::dvec3(1, 0, 0);
     // X first, then Z: the reverse order would give (0, -1, 0).
     QTest::newRow("x before z") << zero << glm::dvec3(kHalfPi, 0, kHalfPi) << one
                                 << glm::dvec3(0, 0, 1) << glm::dvec3(1, 0, 0);
@@ -67,18 +67,18 @@ void TestTransform3D::mapsPoints()
     QFETCH(glm::dvec3, point);
     QFETCH(glm::dvec3, expected);
 
-    const glm::dvec3 mapped(Transform3D{location, rotation, scale}.toMatrix()
-                            * glm::dvec4(point, 1.0));
-    QVERIFY2(near(mapped, expected), qPrintable(QStringLiteral("got %1 %2 %3")
-                                                    .arg(mapped.x)
-                                                    .arg(mapped.y)
-                                                    .arg(mapped.z)));
+    const glm::dvec3 mapped(Transform3D{location, rotation, scale}.toMatrix() *
+                            glm::dvec4(point, 1.0));
+    QVERIFY2(near(mapped, expected),
+             qPrintable(QStringLiteral("got %1 %2 %3").arg(mapped.x).arg(mapped.y).arg(mapped.z)));
 }
 
 void TestTransform3D::recomposesRandomTransforms()
 {
     QRandomGenerator random(20240611);
-    const auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * random.generateDouble(); };
+    const auto uniform = [&](double lo, double hi) {
+        return lo + (hi - lo) * random.generateDouble();
+    };
     for (int i = 0; i < 2000; ++i) {
         Transform3D t;
         t.location = {uniform(-1e4, 1e4), uniform(-1e4, 1e4), uniform(-1e4, 1e4)};

@@ -296,34 +296,6 @@ QList<EditableAttribute> DimensionObject::editableAttributes() const
 
 // --- parts ------------------------------------------------------------------------------
 
-DocumentObject *DimensionObject::addPartObject(Document *document,
-                                               std::unique_ptr<DocumentObject> object)
-{
-    auto *part = static_cast<SceneObject *>(object.get());
-    part->setDocument(document);
-    DocumentObject *container = document->activeContainer();
-    if (container && container->acceptsMember(part) && !container->containsMember(part)) {
-        container->addMember(part);
-    }
-    document->addObject(std::move(object));
-    if (container && !container->usesDesignOrganization() && container->containsMember(part)) {
-        part->onAssignedToContainer();
-        return part;
-    }
-    DocumentObject *layer = designLayer().target();
-    DocumentObject *type = objectType().target();
-    if (layer) {
-        part->designLayer().setLink(layer);
-    }
-    if (type) {
-        part->objectType().setLink(type);
-    }
-    if (layer) {
-        part->onAssignedToContainer();
-    }
-    return part;
-}
-
 void DimensionObject::writeLine(LineObject *line, const QPointF &a, const QPointF &b) const
 {
     if (!line) {

@@ -6,6 +6,7 @@
 #include "core/AttributeLink.h"
 #include "core/AttributeString.h"
 #include "core/AttributeVector.h"
+#include "core/Document.h"
 #include "scene/objects/other/CompositeObject.h"
 
 #include <QMetaObject>
@@ -13,7 +14,6 @@
 
 namespace Tavrin {
 
-class Document;
 class LineObject;
 class PolylineObject;
 class TextObject;
@@ -151,7 +151,6 @@ private:
     void mirrorViewportScale();
     void refreshEndpointValidity(Endpoint &endpoint);
     void restoreLegacyLabel();
-    DocumentObject *addPartObject(Document *document, std::unique_ptr<DocumentObject> object);
 
     AttributeString m_overrideText;
     AttributeFloat m_fontSize{12.0};
@@ -190,7 +189,7 @@ private:
 template <typename T>
 T *DimensionObject::createPart(Document *document)
 {
-    return static_cast<T *>(addPartObject(document, std::make_unique<T>()));
+    return document->addObject<T>(designLayer().target(), objectType().target());
 }
 
 } // namespace Tavrin

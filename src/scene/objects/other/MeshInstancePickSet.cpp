@@ -1,5 +1,7 @@
 #include "scene/objects/other/MeshInstancePickSet.h"
 
+#include "scene/objects/other/RayObbSpan.h"
+
 #include <QByteArray>
 
 #include <glm/geometric.hpp>
@@ -30,32 +32,13 @@ bool isInverted(const glm::dvec3 &lo, const glm::dvec3 &hi)
     return lo.x > hi.x || lo.y > hi.y || lo.z > hi.z;
 }
 
-// Axis-aligned slab test of a ray against a box: whether the ray passes through it at or after
-// its origin.
+// Axis-aligned box test: whether the ray passes through the box at or after its origin.
 bool rayPassesBox(const glm::dvec3 &o, const glm::dvec3 &d, const glm::dvec3 &lo,
                   const glm::dvec3 &hi)
 {
-    if (isInverted(lo, hi)) {
-        return false;
-    }
-    double enter = -std::numeric_limits<double>::max();
-    double exit = std::numeric_limits<double>::max();
-    for (int a = 0; a < 3; ++a) {
-        if (std::abs(d[a]) < 1e-12) {
-            if (o[a] < lo[a] || o[a] > hi[a]) {
-                return false;
-            }
-            continue;
-        }
-        const double t1 = (lo[a] - o[a]) / d[a];
-        const double t2 = (hi[a] - o[a]) / d[a];
-        enter = std::max(enter, std::min(t1, t2));
-        exit = std::min(exit, std::max(t1, t2));
-        if (enter > exit) {
-            return false;
-        }
-    }
-    return exit >= 0.0;
+    double enter = 0.0;
+    double exit = 0.0;
+    return rayObbSpan(o, d, lo, hi, glm::dmat4(1.0), enter, exit);
 }
 
 double squaredBoxDistance(const glm::dvec3 &p, const glm::dvec3 &lo, const glm::dvec3 &hi)

@@ -1,0 +1,14 @@
+#include "scene/objects/FixtureSymbol.h"
+
+namespace Tavrin {
+
+FixtureSymbol::FixtureSymbol() = default;
+
+FixtureSymbol::~FixtureSymbol() = default;
+
+QString FixtureSymbol::typeName() const
+{
+    return QStringLiteral("FixtureSymbol");
+}
+
+} // namespace Tavrin
