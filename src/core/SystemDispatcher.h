@@ -56,6 +56,17 @@ public:
     unsigned combinedMask() const { return m_combinedMask; }
     bool wants(SystemEventKind kind) const { return m_combinedMask & systemEventBit(kind); }
     int systemCount() const;
+    // The first registered system of a class, or null.
+    template <class T>
+    T *findSystem() const
+    {
+        for (DocumentSystem *system : m_systems) {
+            if (auto *match = dynamic_cast<T *>(system)) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
 
     // Called by the document's destructor first of all: nothing is delivered or registered
     // from then on.

@@ -12,6 +12,7 @@
 #include "core/DocumentObject.h"
 #include "core/VariantCompare.h"
 #include "scene/data/Asset.h"
+#include "scene/data/EquipmentAssetDerived.h"
 #include "scene/data/LedWallMesh.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/TrussFinish.h"
@@ -22,6 +23,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace Tavrin::EquipmentAsset {
 
@@ -96,8 +101,8 @@ const AttributeDefinition *firstLeaf(const std::vector<AttributeDefinition> &sch
 
 bool isFinishKey(const QString &key)
 {
-    return key == QLatin1String("partNumber") || key == QLatin1String("itemCode")
-           || key == QLatin1String("model");
+    return key == QLatin1String("partNumber") || key == QLatin1String("itemCode") ||
+           key == QLatin1String("model");
 }
 
 void collectLeaves(const std::vector<AttributeDefinition> &schema, LeafScopes &out)
@@ -117,7 +122,7 @@ bool isList(const QVariant &value)
     return id == QMetaType::QVariantList || id == QMetaType::QStringList;
 }
 
-template<typename T, typename Convert>
+template <typename T, typename Convert>
 std::vector<T> listOf(const QVariant &value, Convert convert)
 {
     std::vector<T> result;
@@ -127,8 +132,7 @@ std::vector<T> listOf(const QVariant &value, Convert convert)
     return result;
 }
 
-template<typename A, typename V>
-void setIfChanged(A *attribute, const V &value)
+template <typename A, typename V> void setIfChanged(A *attribute, const V &value)
 {
     if (!(attribute->value() == value)) {
         attribute->setValue(value);
@@ -184,21 +188,10 @@ QMap<QString, QVariant> ledLayoutValues(const DocumentObject *object)
     return layout;
 }
 
-bool isLedHost(const DocumentObject *object)
-{
-    if (const auto *asset = qobject_cast<const Asset *>(object)) {
-        return asset->equipmentType().value() == QLatin1String("LED Screen");
-    }
-    if (const auto *equipment = qobject_cast<const EquipmentObject *>(object)) {
-        return equipment->equipmentTypeName() == QLatin1String("LED Screen");
-    }
-    return false;
-}
-
 bool hasFinishPair(const DocumentObject *object)
 {
-    return object->attributeByName(QStringLiteral("finishes"))
-           && object->attributeByName(QStringLiteral("finish"));
+    return object->attributeByName(QStringLiteral("finishes")) &&
+           object->attributeByName(QStringLiteral("finish"));
 }
 
 QMap<QString, QVariant> trussFinishValues(const DocumentObject *object)
@@ -211,6 +204,29 @@ QMap<QString, QVariant> trussFinishValues(const DocumentObject *object)
         values.insert(it.key(), it.value());
     }
     return values;
+}
+
+// The brace diameter that follows a chord change on an asset, when the brace still held the
+// default of the previous chord. The same rule as for a placed piece's own derived values.
+std::optional<double> followedBrace(const DocumentObject *object, const QVariant &previousChord)
+{
+    const auto *brace = dynamic_cast<const AttributeFloat *>(
+        object->attributeByName(QStringLiteral("braceDiameter")));
+    if (!brace || !object->attributeByName(QStringLiteral("crossSectionShape"))) {
+        return std::nullopt;
+    }
+    const double previous = previousChord.toDouble();
+    const double oldDefault = 0.55 * std::max(1.0, previous > 1e-9 ? previous : 500.0);
+    const double current = brace->value();
+    if (!(current > 1e-9) || std::abs(current - oldDefault) > oldDefault * 1e-6) {
+        return std::nullopt;
+    }
+    const double chord = bagValue(object, QStringLiteral("chordDiameter")).toDouble();
+    const double newDefault = 0.55 * std::max(1.0, chord > 1e-9 ? chord : 500.0);
+    if (std::abs(newDefault - oldDefault) > 1e-9) {
+        return newDefault;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -367,9 +383,8 @@ void deriveOverrides(EquipmentObject *instance, const Asset *asset, const LeafSc
         if (leaf.second != 0) {
             instance->setSchemaOverridden(leaf.first, false);
         } else {
-            instance->setSchemaOverridden(
-                leaf.first,
-                !valuesEqual(bagValue(instance, leaf.first), bagValue(asset, leaf.first)));
+            instance->setSchemaOverridden(leaf.first, !valuesEqual(bagValue(instance, leaf.first),
+                                                                   bagValue(asset, leaf.first)));
         }
     }
 }
@@ -377,8 +392,8 @@ void deriveOverrides(EquipmentObject *instance, const Asset *asset, const LeafSc
 bool bindFixtureSymbol(EquipmentObject *instance, bool seed)
 {
     Asset *asset = fixtureResourceOf(instance);
-    if (!instance || !asset || !instance->definitionAsset().targetId().isNull()
-        || instance->schemaDefinitions().empty()) {
+    if (!instance || !asset || !instance->definitionAsset().targetId().isNull() ||
+        instance->schemaDefinitions().empty()) {
         return false;
     }
     const std::vector<AttributeDefinition> schema = instance->schemaDefinitions();
@@ -407,8 +422,8 @@ bool bindFixtureSymbol(EquipmentObject *instance, bool seed)
 
 void setAssetValue(Document *document, Asset *asset, const QString &key, const QVariant &value)
 {
-    if (!document || !asset || !asset->attributeByName(key)
-        || valuesEqual(bagValue(asset, key), value)) {
+    if (!document || !asset || !asset->attributeByName(key) ||
+        valuesEqual(bagValue(asset, key), value)) {
         return;
     }
     const int scope = ownershipScope(asset->schemaDefinitions(), key);
@@ -446,11 +461,19 @@ void setAssetValue(Document *document, Asset *asset, const QString &key, const Q
         }
     }
 
-    if ((key == QLatin1String("finish") || key == QLatin1String("finishes"))
-        && hasFinishPair(asset)) {
+    if (key == QLatin1String("chordDiameter")) {
+        if (const std::optional<double> brace = followedBrace(asset, old)) {
+            setAssetValue(document, asset, QStringLiteral("braceDiameter"), *brace);
+        }
+    }
+    if ((key == QLatin1String("finish") || key == QLatin1String("finishes")) &&
+        hasFinishPair(asset)) {
         const QMap<QString, QVariant> finish = trussFinishValues(asset);
         for (auto it = finish.cbegin(); it != finish.cend(); ++it) {
             setAssetValue(document, asset, it.key(), it.value());
+        }
+        for (DocumentObject *instance : bound) {
+            normalizeDerivedValues(instance);
         }
     }
 }
@@ -506,7 +529,7 @@ void setInstanceValue(DocumentObject *instance, const QString &key, const QVaria
     if (scope != 0) {
         const QVariant old = bagValue(instance, key);
         if (setBagValue(instance, key, value)) {
-            if (isLedHost(instance) && LedWallMesh::layoutKeys().contains(key)) {
+            if (isLedScreenHost(instance) && LedWallMesh::layoutKeys().contains(key)) {
                 writeDerivedRouted(instance, LedWallMesh::reconcileLayoutEdit(
                                                  ledLayoutValues(instance), key, old));
             }
@@ -525,8 +548,8 @@ void setInstanceValue(DocumentObject *instance, const QString &key, const QVaria
 
 void writeSchemaValue(DocumentObject *object, const QString &key, const QVariant &value)
 {
-    if (qobject_cast<AssetInstance *>(object) && assetOf(object)
-        && isSchemaLeaf(object->schemaDefinitions(), key)) {
+    if (qobject_cast<AssetInstance *>(object) && assetOf(object) &&
+        isSchemaLeaf(object->schemaDefinitions(), key)) {
         setInstanceValue(object, key, value);
     } else {
         setBagValue(object, key, value);
@@ -548,8 +571,8 @@ void resetToAsset(DocumentObject *instance, const QString &key)
     StepScope step(equipment->document(), QStringLiteral("Reset to Asset"));
     setBagValue(equipment, key, bagValue(asset, key));
     equipment->setSchemaOverridden(key, false);
-    if ((key == QLatin1String("finish") || key == QLatin1String("finishes"))
-        && hasFinishPair(equipment)) {
+    if ((key == QLatin1String("finish") || key == QLatin1String("finishes")) &&
+        hasFinishPair(equipment)) {
         const QMap<QString, QVariant> finish = trussFinishValues(equipment);
         for (auto it = finish.cbegin(); it != finish.cend(); ++it) {
             if (equipment->isSchemaOverridden(it.key()) && asset->attributeByName(it.key())) {
@@ -557,6 +580,7 @@ void resetToAsset(DocumentObject *instance, const QString &key)
                 equipment->setSchemaOverridden(it.key(), false);
             }
         }
+        normalizeDerivedValues(equipment);
     }
 }
 
@@ -564,10 +588,10 @@ void resetToAsset(DocumentObject *instance, const QString &key)
 
 bool isEquipmentAsset(const Asset *asset)
 {
-    return asset && !asset->schemaDefinitions().empty()
-           && !asset->equipmentType().value().isEmpty()
-           && asset->gdtfArchiveId().value().isEmpty() && !asset->isTitleBlockPart().value()
-           && !asset->isEquipmentStyle().value() && !asset->isDataTagStyle().value();
+    return asset && !asset->schemaDefinitions().empty() &&
+           !asset->equipmentType().value().isEmpty() && asset->gdtfArchiveId().value().isEmpty() &&
+           !asset->isTitleBlockPart().value() && !asset->isEquipmentStyle().value() &&
+           !asset->isDataTagStyle().value();
 }
 
 QString styleOriginField(const Asset *asset, const QString &member)
@@ -595,8 +619,8 @@ int placementHostKind(const Document *document, const EquipmentObject *object)
     }
     // The rig member class sits above this code; it is known by its class name.
     if (parent && parent->inherits("Tavrin::RigMemberObject")) {
-        const auto *generic =
-            dynamic_cast<const AttributeBool *>(object->attributeByName(QStringLiteral("isGeneric")));
+        const auto *generic = dynamic_cast<const AttributeBool *>(
+            object->attributeByName(QStringLiteral("isGeneric")));
         return generic && generic->value() ? 1 : 0;
     }
     return objectTypeNameOf(object) == QLatin1String("Straight Truss") ? 2 : 0;
@@ -617,9 +641,9 @@ Asset *findReusableAsset(Document *document, const QString &typeName, const QStr
     }
     for (const auto &owned : document->objects()) {
         auto *asset = qobject_cast<Asset *>(owned.get());
-        if (!asset || asset == excluded || !isEquipmentAsset(asset)
-            || asset->isPlacementAsset().value() || asset->equipmentType().value() != typeName
-            || styleOriginField(asset, QStringLiteral("styleId")) != styleId) {
+        if (!asset || asset == excluded || !isEquipmentAsset(asset) ||
+            asset->isPlacementAsset().value() || asset->equipmentType().value() != typeName ||
+            styleOriginField(asset, QStringLiteral("styleId")) != styleId) {
             continue;
         }
         if (assetOnlyValuesJson(asset, schema) == onlyJson) {
@@ -705,8 +729,8 @@ void forkOrReuse(DocumentObject *instance)
     }
 
     Asset *resource = fixtureResourceOf(instance);
-    if (resource && resource != current && !resource->schemaDefinitions().empty()
-        && assetOnlyValuesJson(resource, schema) == onlyJson) {
+    if (resource && resource != current && !resource->schemaDefinitions().empty() &&
+        assetOnlyValuesJson(resource, schema) == onlyJson) {
         StepScope step(document, QStringLiteral("Edit Attribute"));
         setDefinitionLink(instance, resource);
         emitChanged(current);
@@ -776,9 +800,9 @@ void bindFromStyle(DocumentObject *instance, const QString &styleId, const QStri
 Asset *makeTransientEditAsset(DocumentObject *instance)
 {
     auto *equipment = qobject_cast<EquipmentObject *>(instance);
-    if (!equipment || assetOf(equipment) || !equipment->document()
-        || equipment->schemaDefinitions().empty() || equipment->equipmentTypeName().isEmpty()
-        || isParametricMemberHost(equipment)) {
+    if (!equipment || assetOf(equipment) || !equipment->document() ||
+        equipment->schemaDefinitions().empty() || equipment->equipmentTypeName().isEmpty() ||
+        isParametricMemberHost(equipment)) {
         return nullptr;
     }
     Document *document = equipment->document();
@@ -801,8 +825,8 @@ Asset *makeTransientEditAsset(DocumentObject *instance)
 
 void discardTransientEditAsset(Asset *asset)
 {
-    if (!asset || !asset->property(kTransientHostProperty.toLatin1().constData()).isValid()
-        || !asset->document()) {
+    if (!asset || !asset->property(kTransientHostProperty.toLatin1().constData()).isValid() ||
+        !asset->document()) {
         return;
     }
     Document *document = asset->document();
@@ -816,15 +840,14 @@ QUuid deterministicAssetId(const QString &typeName, const QString &canonical)
 {
     // Part of the document format: changing it would give the same equipment new ids.
     static const QUuid kNamespace(QStringLiteral("6d9b1e3a-7c84-5f21-9a0d-2b4e8c1f6a73"));
-    return QUuid::createUuidV5(kNamespace,
-                               (typeName + QChar(0x1F) + canonical).toUtf8());
+    return QUuid::createUuidV5(kNamespace, (typeName + QChar(0x1F) + canonical).toUtf8());
 }
 
 EquipmentObject *reconcileHost(const Document *document, DocumentObject *instance)
 {
     auto *equipment = qobject_cast<EquipmentObject *>(instance);
-    if (!equipment || equipment->schemaDefinitions().empty()
-        || objectTypeNameOf(equipment).isEmpty()) {
+    if (!equipment || equipment->schemaDefinitions().empty() ||
+        objectTypeNameOf(equipment).isEmpty()) {
         return nullptr;
     }
     if (!owningAssetId(document ? document : equipment->document(), equipment).isNull()) {
@@ -849,13 +872,14 @@ Asset *definitionAssetFor(Document *document, EquipmentObject *object)
     const UniqueId derivedId(deterministicAssetId(typeName, onlyJson));
     DocumentObject *holder = document->findObject(derivedId);
     if (auto *asset = qobject_cast<Asset *>(holder);
-        asset && isEquipmentAsset(asset) && !asset->isPlacementAsset().value()
-        && asset->equipmentType().value() == typeName
-        && styleOriginField(asset, QStringLiteral("styleId")).isEmpty()
-        && assetOnlyValuesJson(asset, schema) == onlyJson) {
+        asset && isEquipmentAsset(asset) && !asset->isPlacementAsset().value() &&
+        asset->equipmentType().value() == typeName &&
+        styleOriginField(asset, QStringLiteral("styleId")).isEmpty() &&
+        assetOnlyValuesJson(asset, schema) == onlyJson) {
         return asset;
     }
-    if (Asset *found = findReusableAsset(document, typeName, QString(), onlyJson, schema, nullptr)) {
+    if (Asset *found =
+            findReusableAsset(document, typeName, QString(), onlyJson, schema, nullptr)) {
         return found;
     }
     Asset *asset = nullptr;

@@ -4,10 +4,11 @@
 #include "core/Document.h"
 #include "scene/data/Asset.h"
 #include "scene/data/EquipmentAsset.h"
+#include "scene/data/EquipmentAssetDerived.h"
+#include "scene/data/EquipmentObjectTypes.h"
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/LedWallMesh.h"
 #include "scene/data/ObjectType.h"
-#include "scene/data/EquipmentObjectTypes.h"
 #include "scene/data/SchemaCatalog.h"
 #include "scene/data/SeedFlagUpgradeMemo.h"
 #include "scene/objects/Actor.h"
@@ -118,9 +119,8 @@ private:
 
 // Recomputes the marks: asset-owned keys unmarked; editable keys marked exactly when they
 // differ (or, keepAgreeing, only marked when they differ). Writes only a real change.
-bool applyMarks(EquipmentObject *member, const LeafScopes &leaves,
-                const std::vector<QVariant> &own, const std::vector<QVariant> &target,
-                bool keepAgreeing)
+bool applyMarks(EquipmentObject *member, const LeafScopes &leaves, const std::vector<QVariant> &own,
+                const std::vector<QVariant> &target, bool keepAgreeing)
 {
     std::vector<QString> marks = member->schemaOverrides().value();
     bool changed = false;
@@ -214,8 +214,8 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
                 styleIdIndex.insert(key3(type, styleId, canonical), asset);
                 count(&ReconcileDetail::indexedAssets);
                 if (isRealStyleId(styleId)) {
-                    const QString nameKey = key3(
-                        type, styleOriginField(asset, QStringLiteral("styleName")), canonical);
+                    const QString nameKey =
+                        key3(type, styleOriginField(asset, QStringLiteral("styleName")), canonical);
                     const Asset *held = styleNameIndex.value(nameKey);
                     if (!held || held->id().toString() > asset->id().toString()) {
                         styleNameIndex.insert(nameKey, asset);
@@ -321,8 +321,8 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
             }
             bool groupAsUsual = false;
             if (named && !named->isPlacementAsset().value()) {
-                groupAsUsual = !isEquipmentAsset(named) || actorReferences.contains(id)
-                               || isRealStyleId(styleOriginField(named, QStringLiteral("styleId")));
+                groupAsUsual = !isEquipmentAsset(named) || actorReferences.contains(id) ||
+                               isRealStyleId(styleOriginField(named, QStringLiteral("styleId")));
             }
             if (!groupAsUsual) {
                 const QString label = host->label().value();
@@ -359,18 +359,17 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
         count(&ReconcileDetail::groups);
         StageTimer targetTimer(ReconcileDetail::AssetTarget);
         EquipmentObject *first = group.members.first();
-        Asset *current = group.bound
-                             ? qobject_cast<Asset *>(document->findObject(group.seedId))
-                             : nullptr;
+        Asset *current =
+            group.bound ? qobject_cast<Asset *>(document->findObject(group.seedId)) : nullptr;
         Asset *target = nullptr;
         if (group.rowAsset) {
             target = group.rowAsset;
         } else if (current && assetOnlyValuesJson(current, group.schema) == group.canonical) {
             target = current;
         } else if (current) {
-            const QString styleKey = key3(group.typeName,
-                                          styleOriginField(current, QStringLiteral("styleId")),
-                                          group.canonical);
+            const QString styleKey =
+                key3(group.typeName, styleOriginField(current, QStringLiteral("styleId")),
+                     group.canonical);
             if (current->isPlacementAsset().value()) {
                 if (references.value(current->id()) == group.members.size()) {
                     const QMap<QString, QVariant> only = assetOnlyValuesMap(first, group.schema);
@@ -383,7 +382,8 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
                     target->name().setValue(current->name().value());
                 }
                 changed = true;
-            } else if (Asset *indexed = styleIdIndex.value(styleKey); indexed && indexed != current) {
+            } else if (Asset *indexed = styleIdIndex.value(styleKey);
+                       indexed && indexed != current) {
                 target = indexed;
             } else {
                 target = shallowClone(document, current, first, group.schema);
@@ -409,8 +409,8 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
             for (auto it = only.cbegin(); it != only.cend(); ++it) {
                 setBagValue(target, it.key(), it.value());
             }
-            const auto *model =
-                dynamic_cast<const AttributeString *>(first->attributeByName(QStringLiteral("model")));
+            const auto *model = dynamic_cast<const AttributeString *>(
+                first->attributeByName(QStringLiteral("model")));
             if (model && !model->value().isEmpty()) {
                 target->name().setValue(uniqueName(model->value()));
             } else {
@@ -455,8 +455,7 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
             }
             linkTimer.stop();
             StageTimer marksTimer(ReconcileDetail::MemberMarks);
-            if (applyMarks(member, leaves, leafValues(member, leaves), targetValues,
-                           group.bound)) {
+            if (applyMarks(member, leaves, leafValues(member, leaves), targetValues, group.bound)) {
                 changed = true;
             }
         }
@@ -523,8 +522,8 @@ std::optional<AttributeDefinition> seedWrapLeaf()
 
 bool ensureTrussWrapLeafImpl(DocumentObject *object, TrussWrapMemo *memo)
 {
-    if (!object || object->schemaDefinitions().empty()
-        || object->attributeByName(QStringLiteral("wrapped"))) {
+    if (!object || object->schemaDefinitions().empty() ||
+        object->attributeByName(QStringLiteral("wrapped"))) {
         return false;
     }
     QString typeName;
@@ -539,10 +538,10 @@ bool ensureTrussWrapLeafImpl(DocumentObject *object, TrussWrapMemo *memo)
         QStringLiteral("Straight Truss"), QStringLiteral("Circular Truss"),
         QStringLiteral("Truss Corner"), QStringLiteral("Truss Hinge")};
     const bool truss =
-        kTrussTypes.contains(typeName)
-        || (typeName.isEmpty() && !object->attributeByName(QStringLiteral("accessoryKind"))
-            && object->attributeByName(QStringLiteral("crossSectionShape"))
-            && object->attributeByName(QStringLiteral("chordDiameter")));
+        kTrussTypes.contains(typeName) ||
+        (typeName.isEmpty() && !object->attributeByName(QStringLiteral("accessoryKind")) &&
+         object->attributeByName(QStringLiteral("crossSectionShape")) &&
+         object->attributeByName(QStringLiteral("chordDiameter")));
     if (!truss) {
         return false;
     }
@@ -605,17 +604,6 @@ void upgradeLegacySeedFlagsOnLoad(DocumentObject *object, SeedFlagLoadPass &pass
         }
         upgradeLegacySeedFlags(equipment, cached.value(), &pass.memo);
     }
-}
-
-bool isLedScreen(const DocumentObject *object)
-{
-    if (const auto *asset = qobject_cast<const Asset *>(object)) {
-        return asset->equipmentType().value() == QLatin1String("LED Screen");
-    }
-    if (const auto *equipment = qobject_cast<const EquipmentObject *>(object)) {
-        return typeNameOf(equipment) == QLatin1String("LED Screen");
-    }
-    return false;
 }
 
 // Restores the thread's previous detail pointer however the pass ends.
@@ -690,7 +678,7 @@ bool reconcileAfterLoad(Document *document)
         StageTimer timer(ReconcileDetail::NormalizeDerived);
         for (const auto &owned : document->objects()) {
             DocumentObject *object = owned.get();
-            if (!isLedScreen(object)) {
+            if (!isLedScreenHost(object)) {
                 continue;
             }
             QMap<QString, QVariant> layout;
@@ -703,8 +691,8 @@ bool reconcileAfterLoad(Document *document)
             const QMap<QString, QVariant> normal = LedWallMesh::normalizeLayout(layout);
             for (auto it = normal.cbegin(); it != normal.cend(); ++it) {
                 const QVariant before = bagValue(object, it.key());
-                if (!valuesEqual(before, it.value()) && setBagValue(object, it.key(), it.value())
-                    && !valuesEqual(before, bagValue(object, it.key()))) {
+                if (!valuesEqual(before, it.value()) && setBagValue(object, it.key(), it.value()) &&
+                    !valuesEqual(before, bagValue(object, it.key()))) {
                     changed = true;
                 }
             }
@@ -739,8 +727,8 @@ bool reconcileAfterLoad(Document *document)
         QList<UniqueId> unreferenced;
         for (const auto &owned : document->objects()) {
             const auto *asset = qobject_cast<const Asset *>(owned.get());
-            if (asset && asset->isPlacementAsset().value() && !referenced.contains(asset->id())
-                && !asset->property(kTransientHostProperty).isValid()) {
+            if (asset && asset->isPlacementAsset().value() && !referenced.contains(asset->id()) &&
+                !asset->property(kTransientHostProperty).isValid()) {
                 unreferenced.append(asset->id());
             }
         }

@@ -1,6 +1,9 @@
 #include "scene/objects/SceneObjectTypes.h"
 
+#include "core/Document.h"
 #include "core/DocumentObjectFactory.h"
+#include "core/SystemDispatcher.h"
+#include "scene/data/ClassCapabilitySystem.h"
 #include "scene/data/PaperProperties.h"
 #include "scene/objects/Actor.h"
 #include "scene/objects/AssetInstance.h"
@@ -56,9 +59,41 @@ void registerSceneObjectTypes()
     DocumentObjectFactory::registerType(QStringLiteral("ScaleBar"), [] { return new ScaleBar; });
 }
 
+namespace {
+
+bool notifyGeometryInput(Document &document, const UniqueId &input, int change,
+                         QList<UniqueId> *regenerated)
+{
+    auto *system = document.systems()->findSystem<ComputedGeometrySystem>();
+    if (!system) {
+        return false;
+    }
+    system->inputChanged(document, input,
+                         change == 0 ? ComputedGeometryOwner::InputEdited
+                                     : ComputedGeometryOwner::InputRestored,
+                         regenerated);
+    return true;
+}
+
+QList<DocumentObject *> groupDescendants(DocumentObject *object)
+{
+    QList<DocumentObject *> result;
+    if (auto *group = qobject_cast<SceneGroup *>(object)) {
+        const QList<SceneObject *> members = group->descendantSceneObjects();
+        result.reserve(members.size());
+        for (SceneObject *member : members) {
+            result.append(member);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
 void registerSceneObjectSystems()
 {
     ComputedGeometrySystem::registerAsDefault();
+    ClassCapabilitySystem::setNotifyHooks({&notifyGeometryInput, &groupDescendants});
 }
 
 } // namespace Tavrin

@@ -38,9 +38,10 @@ std::vector<AttributeDefinition> speakerSchema()
 {
     AttributeDefinition group;
     group.key = QStringLiteral("general");
-    group.children = {leaf(QStringLiteral("model"), AttributeType::Text, AttributeScope::Uneditable),
-                      leaf(QStringLiteral("weight"), AttributeType::Float, AttributeScope::Uneditable),
-                      leaf(QStringLiteral("colour"), AttributeType::Text, AttributeScope::Editable)};
+    group.children = {
+        leaf(QStringLiteral("model"), AttributeType::Text, AttributeScope::Uneditable),
+        leaf(QStringLiteral("weight"), AttributeType::Float, AttributeScope::Uneditable),
+        leaf(QStringLiteral("colour"), AttributeType::Text, AttributeScope::Editable)};
     return {group, leaf(QStringLiteral("count"), AttributeType::Int, AttributeScope::Hidden),
             leaf(QStringLiteral("note"), AttributeType::Text, AttributeScope::Editable)};
 }
@@ -126,8 +127,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("m00");
         QTest::addColumn<double>("tx");
         QTest::addColumn<QString>("written");
-        const QString shifted =
-            QStringLiteral("[2,0,0,0,0,1,0,0,0,0,1,0,5,0,0,1]");
+        const QString shifted = QStringLiteral("[2,0,0,0,0,1,0,0,0,0,1,0,5,0,0,1]");
         QTest::newRow("empty is identity") << QString() << 1.0 << 0.0 << QString();
         QTest::newRow("column major") << shifted << 2.0 << 5.0 << shifted;
         QTest::newRow("wrong length") << QStringLiteral("[1,2,3]") << 1.0 << 0.0 << QString();
@@ -160,8 +160,9 @@ private Q_SLOTS:
         auto *b = doc.addObject<ObjectType>();
         auto *c = doc.addObject<ObjectType>();
         doc.openTransaction(QStringLiteral("Fill"));
-        for (DocumentObject *child : {static_cast<DocumentObject *>(a), static_cast<DocumentObject *>(b),
-                                      static_cast<DocumentObject *>(c)}) {
+        for (DocumentObject *child :
+             {static_cast<DocumentObject *>(a), static_cast<DocumentObject *>(b),
+              static_cast<DocumentObject *>(c)}) {
             asset->childObjects().addLink(child);
         }
         doc.commitTransaction();
@@ -221,12 +222,13 @@ private Q_SLOTS:
         QCOMPARE(EA::assetOnlyValuesJson(object, speakerSchema()),
                  QStringLiteral("{\"count\":3,\"model\":\"M1\",\"weight\":12.5}"));
         auto schema = speakerSchema();
-        schema.push_back(leaf(QStringLiteral("absent"), AttributeType::Int, AttributeScope::Hidden));
+        schema.push_back(
+            leaf(QStringLiteral("absent"), AttributeType::Int, AttributeScope::Hidden));
         QCOMPARE(EA::assetOnlyValuesJson(object, schema),
                  QStringLiteral("{\"absent\":null,\"count\":3,\"model\":\"M1\",\"weight\":12.5}"));
         // With a finish table, model follows the finish per copy.
-        schema.push_back(leaf(QStringLiteral("finishes"), AttributeType::Text,
-                              AttributeScope::Uneditable));
+        schema.push_back(
+            leaf(QStringLiteral("finishes"), AttributeType::Text, AttributeScope::Uneditable));
         QCOMPARE(EA::ownershipScope(schema, QStringLiteral("model")), 0);
         QVERIFY(!EA::assetOnlyValuesJson(object, schema).contains(QStringLiteral("model")));
     }
@@ -239,7 +241,9 @@ private Q_SLOTS:
         QTest::newRow("speaker") << "Speaker"
                                  << "{\"count\":3,\"model\":\"M1\",\"weight\":12.5}"
                                  << "aa63a91d-fd25-5925-bf8b-b3aa9ca05418";
-        QTest::newRow("empty values") << "Speaker" << "{}" << "440af7c1-9b44-59d6-8868-816acc2298bd";
+        QTest::newRow("empty values") << "Speaker"
+                                      << "{}"
+                                      << "440af7c1-9b44-59d6-8868-816acc2298bd";
     }
 
     void deterministicIds()
@@ -321,7 +325,8 @@ private Q_SLOTS:
         EquipmentObject *a = f.place(QStringLiteral("M1"));
         QVERIFY(EA::bindNewHost(a));
         auto schema = speakerSchema();
-        schema.push_back(leaf(QStringLiteral("extra"), AttributeType::Int, AttributeScope::Editable));
+        schema.push_back(
+            leaf(QStringLiteral("extra"), AttributeType::Int, AttributeScope::Editable));
         a->applySchema(schema);
         EA::setBagValue(a, QStringLiteral("extra"), 9);
         a->setSchemaOverridden(QStringLiteral("extra"), true);
@@ -349,9 +354,12 @@ private Q_SLOTS:
 
         EA::setAssetValue(&f.doc, asset, QStringLiteral("colour"), QStringLiteral("blue"));
         QCOMPARE(f.doc.undoStackNames().last(), QStringLiteral("Edit Asset"));
-        QCOMPARE(EA::bagValue(follows, QStringLiteral("colour")).toString(), QStringLiteral("blue"));
-        QCOMPARE(EA::bagValue(marked, QStringLiteral("colour")).toString(), QStringLiteral("green"));
-        QCOMPARE(EA::bagValue(differs, QStringLiteral("colour")).toString(), QStringLiteral("pink"));
+        QCOMPARE(EA::bagValue(follows, QStringLiteral("colour")).toString(),
+                 QStringLiteral("blue"));
+        QCOMPARE(EA::bagValue(marked, QStringLiteral("colour")).toString(),
+                 QStringLiteral("green"));
+        QCOMPARE(EA::bagValue(differs, QStringLiteral("colour")).toString(),
+                 QStringLiteral("pink"));
         QCOMPARE(overrides(differs), QStringList{QStringLiteral("colour")});
 
         EA::setAssetValue(&f.doc, asset, QStringLiteral("weight"), 30.0);
@@ -361,6 +369,37 @@ private Q_SLOTS:
         const int steps = int(f.doc.undoStackNames().size());
         EA::setAssetValue(&f.doc, asset, QStringLiteral("weight"), 30.0);
         QCOMPARE(f.doc.undoStackNames().size(), steps);
+    }
+
+    void chordEditOnAssetCarriesFollowingBrace_data()
+    {
+        QTest::addColumn<double>("brace");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("default follows") << 275.0 << 264.0;
+        QTest::newRow("hand set stays") << 250.0 << 250.0;
+    }
+
+    void chordEditOnAssetCarriesFollowingBrace()
+    {
+        QFETCH(double, brace);
+        QFETCH(double, expected);
+        Fixture f;
+        auto schema = speakerSchema();
+        schema.push_back(leaf(QStringLiteral("crossSectionShape"), AttributeType::Text,
+                              AttributeScope::Uneditable));
+        schema.push_back(leaf(QStringLiteral("chordDiameter"), AttributeType::Float,
+                              AttributeScope::Uneditable));
+        schema.push_back(leaf(QStringLiteral("braceDiameter"), AttributeType::Float,
+                              AttributeScope::Uneditable));
+        EquipmentObject *a = f.place(QStringLiteral("T"), 1.0, 1, schema);
+        EA::setBagValue(a, QStringLiteral("chordDiameter"), 500.0);
+        EA::setBagValue(a, QStringLiteral("braceDiameter"), brace);
+        Asset *asset = EA::bindNewHost(a);
+        QVERIFY(asset);
+        EA::setAssetValue(&f.doc, asset, QStringLiteral("chordDiameter"), 480.0);
+        QCOMPARE(EA::bagValue(asset, QStringLiteral("braceDiameter")).toDouble(), expected);
+        QCOMPARE(EA::bagValue(a, QStringLiteral("braceDiameter")).toDouble(), expected);
+        QCOMPARE(EA::bagValue(a, QStringLiteral("chordDiameter")).toDouble(), 480.0);
     }
 
     void nestedCallsJoinOuterStep()
@@ -399,8 +438,8 @@ private Q_SLOTS:
         // A style asset with matching values is never a reuse target.
         EA::assetOf(a)->isEquipmentStyle().setValue(true);
         QVERIFY(!EA::findReusableAsset(&f.doc, QStringLiteral("Speaker"), QStringLiteral("s1"),
-                                       EA::assetOnlyValuesJson(a, speakerSchema()),
-                                       speakerSchema(), nullptr));
+                                       EA::assetOnlyValuesJson(a, speakerSchema()), speakerSchema(),
+                                       nullptr));
     }
 
     void transientEditAssetLeavesNoTrace()
@@ -448,7 +487,182 @@ private Q_SLOTS:
         EquipmentObject *a = f.place(QStringLiteral("M1"));
         QVERIFY(EA::reconcile(&f.doc, {a}));
         QVERIFY(EA::assetOf(a));
-        QVERIFY(EA::assetOf(a)->id().toString() != QStringLiteral("aa63a91d-fd25-5925-bf8b-b3aa9ca05418"));
+        QVERIFY(EA::assetOf(a)->id().toString() !=
+                QStringLiteral("aa63a91d-fd25-5925-bf8b-b3aa9ca05418"));
+    }
+
+    void reconcileForksChangedBoundGroupOnce()
+    {
+        Fixture f;
+        EquipmentObject *a = f.place(QStringLiteral("M1"));
+        EquipmentObject *b = f.place(QStringLiteral("M1"));
+        EquipmentObject *keep = f.place(QStringLiteral("M1"));
+        QVERIFY(EA::reconcile(&f.doc, {a, b, keep}));
+        Asset *original = EA::assetOf(a);
+        EA::setBagValue(a, QStringLiteral("weight"), 20.0);
+        EA::setBagValue(b, QStringLiteral("weight"), 20.0);
+        QVERIFY(EA::reconcile(&f.doc, {a, b}));
+        Asset *clone = EA::assetOf(a);
+        QVERIFY(clone && clone != original);
+        QCOMPARE(EA::assetOf(b), clone);
+        QCOMPARE(clone->name().value(), QStringLiteral("M1 2"));
+        QCOMPARE(EA::assetOf(keep), original);
+    }
+
+    void reconcileUpdatesPlacementAssetInPlaceOnlyWhenAllItsCopiesTakePart()
+    {
+        Fixture f;
+        EquipmentObject *a = f.place(QStringLiteral("M1"));
+        EquipmentObject *outside = f.place(QStringLiteral("M1"));
+        auto *placement = f.doc.addObject<Asset>();
+        placement->name().setValue(QStringLiteral("Edit"));
+        placement->equipmentType().setValue(QStringLiteral("Speaker"));
+        placement->isPlacementAsset().setValue(true);
+        placement->applySchema(speakerSchema());
+        a->definitionAsset().setLink(placement);
+        EA::setBagValue(a, QStringLiteral("weight"), 20.0);
+        QVERIFY(EA::reconcile(&f.doc, {a}));
+        QCOMPARE(EA::assetOf(a), placement);
+        QCOMPARE(EA::bagValue(placement, QStringLiteral("weight")).toDouble(), 20.0);
+
+        outside->definitionAsset().setLink(placement);
+        EA::setBagValue(a, QStringLiteral("weight"), 30.0);
+        QVERIFY(EA::reconcile(&f.doc, {a}));
+        QVERIFY(EA::assetOf(a) != placement);
+        QCOMPARE(EA::assetOf(a)->name().value(), QStringLiteral("Edit"));
+    }
+
+    void reconcileUnbindsPlanTrussAndDropsItsAsset_data()
+    {
+        QTest::addColumn<QString>("styleOrigin");
+        QTest::addColumn<bool>("staysBound");
+        QTest::newRow("no style") << QString() << false;
+        QTest::newRow("default style") << QStringLiteral("{\"styleId\":\"default:x\"}") << false;
+        QTest::newRow("real style") << QStringLiteral("{\"styleId\":\"s1\"}") << true;
+    }
+
+    void reconcileUnbindsPlanTrussAndDropsItsAsset()
+    {
+        QFETCH(QString, styleOrigin);
+        QFETCH(bool, staysBound);
+        Fixture f(QStringLiteral("Straight Truss"));
+        EquipmentObject *truss = f.place(QStringLiteral("T"));
+        auto *asset = f.doc.addObject<Asset>();
+        asset->equipmentType().setValue(QStringLiteral("Straight Truss"));
+        asset->styleOrigin().setValue(styleOrigin);
+        asset->applySchema(speakerSchema());
+        EA::copyLeafValues(truss, asset, speakerSchema());
+        truss->definitionAsset().setLink(asset);
+        truss->setSchemaOverridden(QStringLiteral("note"), true);
+        const UniqueId assetId = asset->id();
+        EA::reconcile(&f.doc, {truss});
+        QCOMPARE(!truss->definitionAsset().targetId().isNull(), staysBound);
+        QCOMPARE(f.doc.findObject(assetId) != nullptr, staysBound);
+        QCOMPARE(overrides(truss).isEmpty(), !staysBound);
+    }
+
+    void reconcileMarks_data()
+    {
+        QTest::addColumn<bool>("alreadyBound");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("bound copy keeps agreeing mark")
+            << true << QStringList{QStringLiteral("note")};
+        QTest::newRow("new binding drops it") << false << QStringList();
+    }
+
+    void reconcileMarks()
+    {
+        QFETCH(bool, alreadyBound);
+        QFETCH(QStringList, marks);
+        Fixture f;
+        EquipmentObject *a = f.place(QStringLiteral("M1"));
+        if (alreadyBound) {
+            QVERIFY(EA::bindNewHost(a));
+        }
+        a->setSchemaOverridden(QStringLiteral("note"), true);
+        a->setSchemaOverridden(QStringLiteral("weight"), true);
+        EA::reconcile(&f.doc, {a});
+        QVERIFY(EA::assetOf(a));
+        QCOMPARE(overrides(a), marks);
+    }
+
+    void afterLoadWrapsTrussesAndTraces()
+    {
+        Fixture f(QStringLiteral("Straight Truss"));
+        AttributeDefinition finish;
+        finish.key = QStringLiteral("trussFinish");
+        finish.children = {
+            leaf(QStringLiteral("finish"), AttributeType::Text, AttributeScope::Editable)};
+        EquipmentObject *one = f.place(QStringLiteral("T"), 1.0, 1, {finish});
+        EquipmentObject *two = f.place(QStringLiteral("T"), 1.0, 1, {finish});
+        static QStringList messages;
+        messages.clear();
+        qputenv("TAVRIN_TRACE_STORELOAD", "1");
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                if (text.startsWith(QLatin1String("reconcile-assets detail: total "))) {
+                    messages.append(text);
+                }
+            });
+        f.doc.setSilent(true);
+        EA::reconcileAfterLoad(&f.doc);
+        f.doc.setSilent(false);
+        qInstallMessageHandler(previous);
+        qunsetenv("TAVRIN_TRACE_STORELOAD");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().contains(QLatin1String(" |   index-build ")));
+        QVERIFY(messages.first().endsWith(QLatin1String(" | changed 0")));
+        QVERIFY(one->attributeByName(QStringLiteral("wrapped")));
+        QCOMPARE(one->schemaDefinitions().front().children.back().key, QStringLiteral("wrapped"));
+        QCOMPARE(&one->schemaDefinitions(), &two->schemaDefinitions());
+    }
+
+    void reconcileBindsFixtureDataToItsGdtfAsset()
+    {
+        Fixture f;
+        auto *gdtf = f.doc.addObject<Asset>();
+        gdtf->gdtfArchiveId().setValue(QStringLiteral("archive"));
+        auto *symbol = f.doc.addObject<FixtureSymbol>(nullptr, f.type);
+        symbol->objectType().setLink(f.type);
+        symbol->applySchema(speakerSchema());
+        EA::setBagValue(symbol, QStringLiteral("model"), QStringLiteral("Spot"));
+        symbol->symbolAsset().setLink(gdtf);
+        QVERIFY(EA::reconcile(&f.doc, {symbol}));
+        QCOMPARE(EA::assetOf(symbol), gdtf);
+        QCOMPARE(EA::bagValue(gdtf, QStringLiteral("model")).toString(), QStringLiteral("Spot"));
+        QCOMPARE(gdtf->equipmentType().value(), QStringLiteral("Speaker"));
+
+        // A second fixture whose values differ stays unbound.
+        auto *other = f.doc.addObject<FixtureSymbol>(nullptr, f.type);
+        other->objectType().setLink(f.type);
+        other->applySchema(speakerSchema());
+        EA::setBagValue(other, QStringLiteral("model"), QStringLiteral("Wash"));
+        other->symbolAsset().setLink(gdtf);
+        EA::reconcile(&f.doc, {other});
+        QVERIFY(!EA::assetOf(other));
+    }
+
+    void styleAssetRoundTrip()
+    {
+        Document doc;
+        EquipmentStyle style;
+        style.id = QStringLiteral("st");
+        style.type = QStringLiteral("Straight Truss");
+        style.values.insert(QStringLiteral("chordDiameter"), 480.0);
+        style.values.insert(QStringLiteral("notInSchema"), 1);
+        Asset *asset = style.toAsset(&doc);
+        QVERIFY(asset);
+        QCOMPARE(asset->name().value(), QStringLiteral("Straight Truss"));
+        QVERIFY(asset->isEquipmentStyle().value());
+        QCOMPARE(asset->styleOrigin().value(),
+                 QStringLiteral("{\"styleId\":\"st\",\"styleName\":\"\"}"));
+        QVERIFY(!asset->attributeByName(QStringLiteral("notInSchema")));
+        const std::optional<EquipmentStyle> back = EquipmentStyle::fromAsset(asset);
+        QVERIFY(back);
+        QCOMPARE(back->id, QStringLiteral("st"));
+        QCOMPARE(back->values.value(QStringLiteral("chordDiameter")).toDouble(), 480.0);
+        asset->styleOrigin().setValue(QString());
+        QCOMPARE(EquipmentStyle::fromAsset(asset)->id, asset->id().toString());
     }
 
     void bindNewHostRefusals()
@@ -480,9 +694,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("name");
-        QTest::newRow("model") << "M9" << "Left" << "M9";
-        QTest::newRow("label") << "" << "Left" << "Left";
-        QTest::newRow("type") << "" << "" << "Speaker";
+        QTest::newRow("model") << "M9"
+                               << "Left"
+                               << "M9";
+        QTest::newRow("label") << ""
+                               << "Left"
+                               << "Left";
+        QTest::newRow("type") << ""
+                              << ""
+                              << "Speaker";
     }
 
     void definitionNameFallbacks()
@@ -500,10 +720,11 @@ private Q_SLOTS:
     {
         Fixture f(QStringLiteral("Lighting Position (Pipe)"));
         auto schema = speakerSchema();
-        schema.push_back(leaf(QStringLiteral("trimHeight"), AttributeType::Float,
-                              AttributeScope::Editable));
+        schema.push_back(
+            leaf(QStringLiteral("trimHeight"), AttributeType::Float, AttributeScope::Editable));
         EquipmentObject *pipe = f.place(QStringLiteral("P"), 1.0, 1, schema);
-        const EquipmentStyle style = EquipmentStyle::fromHost(pipe, QStringLiteral("id"), QString());
+        const EquipmentStyle style =
+            EquipmentStyle::fromHost(pipe, QStringLiteral("id"), QString());
         QCOMPARE(style.type, QStringLiteral("Lighting Position (Pipe)"));
         QVERIFY(!style.values.contains(QStringLiteral("trimHeight")));
         QCOMPARE(style.values.value(QStringLiteral("model")).toString(), QStringLiteral("P"));
@@ -576,7 +797,8 @@ private Q_SLOTS:
         QVERIFY(loaded.undoStackNames().isEmpty());
         for (const auto &owned : loaded.objects()) {
             if (auto *object = qobject_cast<EquipmentObject *>(owned.get())) {
-                QCOMPARE(EA::bagValue(EA::assetOf(object), QStringLiteral("weight")).toDouble(), 40.0);
+                QCOMPARE(EA::bagValue(EA::assetOf(object), QStringLiteral("weight")).toDouble(),
+                         40.0);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "core/AttributeString.h"
 #include "core/Document.h"
 #include "scene/data/EquipmentAssetDerived.h"
+#include "scene/data/SceneDataTypes.h"
 #include "scene/objects/EquipmentObject.h"
 
 #include <QtTest>
@@ -50,6 +51,7 @@ class tst_EquipmentAssetDerived : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerSceneDataTypes(); }
     void braceFollowsChord_data();
     void braceFollowsChord();
     void defaults_data();
@@ -130,7 +132,7 @@ void tst_EquipmentAssetDerived::defaults()
         }
     }
     piece.addString("cornerStyle", cornerStyle);
-    if (!shape.contains(key)) {
+    if (!piece.object->attributeByName(key)) {
         piece.addFloat(key, 0.0);
     }
     const std::optional<double> value = EquipmentAsset::derivedDefault(piece.object, key);
