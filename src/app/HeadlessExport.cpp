@@ -3,6 +3,10 @@
 #include "app/StoreRoundtripCheck.h"
 #include "core/Document.h"
 #include "storage/DocumentStore.h"
+#include "storage/Sqlite.h"
+#include "storage/Stmt.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +48,24 @@ int runHeadlessStoreRoundtrip(const QString &documentPath)
     // behind at a mistyped path nor report that empty document as a pass.
     if (!QFileInfo(documentPath).isFile()) {
         return cannotLoad(QStringLiteral("no such file"));
+    }
+
+    // Opening a store writes its tables into whatever database it is given; a check must not
+    // change a file that is not a document, so look before opening it for writing.
+    {
+        Sqlite probe;
+        if (!probe.openReadOnly(documentPath)) {
+            return cannotLoad(probe.lastError());
+        }
+        Stmt hasObjects(probe, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                              "AND name = 'objects'"));
+        const int rc = hasObjects.step();
+        if (rc == SQLITE_DONE) {
+            return cannotLoad(QStringLiteral("not a document: it has no objects table"));
+        }
+        if (rc != SQLITE_ROW) {
+            return cannotLoad(probe.lastError().isEmpty() ? hasObjects.error() : probe.lastError());
+        }
     }
 
     // Declared first so that it is removed only after every store on it has been closed.

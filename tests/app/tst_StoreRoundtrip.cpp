@@ -267,6 +267,7 @@ private slots:
         QTest::newRow("garbage") << "garbage.tavrin" << QString();
         QTest::newRow("truncated") << "truncated.tavrin" << QString();
         QTest::newRow("bad cbor row") << "bad-cbor.tavrin" << QString();
+        QTest::newRow("other database") << "foreign.tavrin" << "not a document";
         QTest::newRow("missing") << "missing.tavrin"
                                  << "no such file";
     }
@@ -289,6 +290,10 @@ private slots:
             QFile out(path);
             QVERIFY(out.open(QIODevice::ReadWrite));
             QVERIFY(out.resize(out.size() / 3));
+        } else if (name == QLatin1String("foreign.tavrin")) {
+            Sqlite db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.exec(QStringLiteral("CREATE TABLE notes (text TEXT)")));
         } else if (name == QLatin1String("bad-cbor.tavrin")) {
             QVERIFY(QFile::copy(m_everyTypeFile, path));
             Sqlite db;
@@ -304,9 +309,19 @@ private slots:
         QVERIFY2(result.resultLines.first().startsWith(expected),
                  qPrintable(result.resultLines.first()));
         QVERIFY(result.resultLines.first().endsWith(QLatin1Char(')')));
+        if (name == QLatin1String("foreign.tavrin")) {
+            // The check must leave a database that is not a document as it found it.
+            Sqlite db;
+            QVERIFY(db.open(path));
+            Stmt tables(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            QVERIFY(tables.step() == SQLITE_ROW);
+            QCOMPARE(tables.columnInt64(0), qint64(1));
+        }
         if (!reason.isEmpty()) {
             QVERIFY(result.resultLines.first().contains(reason));
-            QVERIFY2(!QFileInfo::exists(path), "checking a missing file created it");
+            if (name == QLatin1String("missing.tavrin")) {
+                QVERIFY2(!QFileInfo::exists(path), "checking a missing file created it");
+            }
         } else {
             // The store's own reason is passed on, not swallowed.
             QVERIFY(result.resultLines.first().size() > expected.size() + 1);
