@@ -1,5 +1,8 @@
 #pragma once
 
+#include "scene/objects/EditHandle.h"
+
+#include <QLineF>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -7,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
+#include <vector>
 
 // Small plan-geometry helpers shared by the primitives. Geometry attributes are 3D vectors of
 // which only x and y are plan coordinates; edits keep the stored z.
@@ -44,6 +48,58 @@ inline QRectF boundsOf(const QList<QPointF> &points)
 inline int turnSegments(int requested)
 {
     return requested > 8 ? requested : 8;
+}
+
+// Handles of an editable vertex list: a vertex may be removed while more than the minimum of its
+// figure would stay (three when closed, two when open).
+inline QList<EditHandle> vertexHandles(const std::vector<glm::dvec3> &points, bool closed)
+{
+    const int n = int(points.size());
+    const bool removable = closed ? n > 3 : n > 2;
+    QList<EditHandle> handles;
+    for (int i = 0; i < n; ++i) {
+        handles.append({i, plan(points[size_t(i)]), removable});
+    }
+    return handles;
+}
+
+// The edges between consecutive vertices, and the closing edge of a closed figure of more than
+// two vertices.
+inline QList<QLineF> vertexEdges(const std::vector<glm::dvec3> &points, bool closed)
+{
+    const int n = int(points.size());
+    QList<QLineF> edges;
+    if (n <= 1) {
+        return edges;
+    }
+    for (int j = 0; j + 1 < n; ++j) {
+        edges.append(QLineF(plan(points[size_t(j)]), plan(points[size_t(j + 1)])));
+    }
+    if (closed && n != 2) {
+        edges.append(QLineF(plan(points.back()), plan(points.front())));
+    }
+    return edges;
+}
+
+// Moves one vertex in plan; false, with the list unchanged, for an index out of range.
+inline bool moveVertex(std::vector<glm::dvec3> &points, int index, const QPointF &local)
+{
+    if (index < 0 || index >= int(points.size())) {
+        return false;
+    }
+    points[size_t(index)] = withPlan(points[size_t(index)], local);
+    return true;
+}
+
+// Moves both ends of edge index (the last edge of a closed figure wraps to the first vertex);
+// the caller checks the index against its edge count.
+inline void moveEdge(std::vector<glm::dvec3> &points, int index, const QPointF &start,
+                     const QPointF &end)
+{
+    const size_t a = size_t(index);
+    const size_t b = (a + 1) % points.size();
+    points[a] = withPlan(points[a], start);
+    points[b] = withPlan(points[b], end);
 }
 
 } // namespace Tavrin::PlanGeometry

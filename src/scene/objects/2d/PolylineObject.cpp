@@ -121,40 +121,20 @@ QList<QPointF> PolylineObject::extrusionFootprintLocal(int segments) const
 
 QList<EditHandle> PolylineObject::editHandles() const
 {
-    const std::vector<glm::dvec3> &pts = m_points.value();
-    const int n = int(pts.size());
-    const bool removable = appearance().isClosed().value() ? n > 3 : n > 2;
-    QList<EditHandle> handles;
-    for (int i = 0; i < n; ++i) {
-        handles.append({i, plan(pts[size_t(i)]), removable});
-    }
-    return handles;
+    return vertexHandles(m_points.value(), appearance().isClosed().value());
 }
 
 QList<QLineF> PolylineObject::editEdgesLocal() const
 {
-    const std::vector<glm::dvec3> &pts = m_points.value();
-    const int n = int(pts.size());
-    QList<QLineF> edges;
-    if (n <= 1) {
-        return edges;
-    }
-    for (int j = 0; j + 1 < n; ++j) {
-        edges.append(QLineF(plan(pts[size_t(j)]), plan(pts[size_t(j + 1)])));
-    }
-    if (appearance().isClosed().value() && n != 2) {
-        edges.append(QLineF(plan(pts.back()), plan(pts.front())));
-    }
-    return edges;
+    return vertexEdges(m_points.value(), appearance().isClosed().value());
 }
 
 bool PolylineObject::moveEditVertex(int index, const QPointF &local)
 {
     std::vector<glm::dvec3> pts = m_points.value();
-    if (index < 0 || index >= int(pts.size())) {
+    if (!moveVertex(pts, index, local)) {
         return false;
     }
-    pts[size_t(index)] = withPlan(pts[size_t(index)], local);
     m_points.setValue(pts);
     return true;
 }
@@ -165,10 +145,7 @@ bool PolylineObject::moveEditEdge(int index, const QPointF &start, const QPointF
         return false;
     }
     std::vector<glm::dvec3> pts = m_points.value();
-    const size_t a = size_t(index);
-    const size_t b = (a + 1) % pts.size();
-    pts[a] = withPlan(pts[a], start);
-    pts[b] = withPlan(pts[b], end);
+    moveEdge(pts, index, start, end);
     m_points.setValue(pts);
     return true;
 }
