@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "scene/data/Asset.h"
+#include "scene/data/AssetGraph.h"
 #include "scene/objects/Actor.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/MeshBoolean.h"
@@ -43,21 +44,11 @@ glm::dmat4 matrixOf(const SceneObject *object)
     return object->localTransform().toMatrix();
 }
 
-// The vertex hash that mesh keys are built from, cached on the object like every other user of
-// the key does, so all of them agree on one value per vertex list.
+// The vertex hash of the mesh key, so the solids and the views agree on one value per vertex
+// list (cached on the object).
 quint64 vertexHash(const SceneObject3D *object)
 {
-    if (object->isContentHashValid()) {
-        return object->contentHash();
-    }
-    const auto mix = [](quint64 z) { return splitMixFinal(z + 0x9e3779b97f4a7c15ULL); };
-    const std::vector<glm::dvec3> &points = object->meshVertices().value();
-    quint64 h = mix(quint64(points.size()) ^ 0x5eed0002ULL);
-    for (const glm::dvec3 &p : points) {
-        h = mix(mix(mix(h ^ bitsOf(p.x)) ^ bitsOf(p.y)) ^ bitsOf(p.z));
-    }
-    const_cast<SceneObject3D *>(object)->setContentHash(h);
-    return h;
+    return AssetGraph::meshKeyFor(object).contentHash;
 }
 
 Contribution contributionFor(const SceneObject3D *object, const glm::dmat4 &transform)
