@@ -42,7 +42,7 @@ QShader loadStage(const char *name)
 
 enum class Colour { None, Over, Opaque };
 
-struct PipelineSpec
+struct PipelineDesc
 {
     const QShader *vertex = nullptr;
     const QShader *fragment = nullptr;
@@ -59,17 +59,17 @@ struct PipelineSpec
     Colour colour = Colour::Over;
 };
 
-PipelineSpec makeSpec(const QShader *vertex, const QShader *fragment, QRhiVertexInputLayout layout,
+PipelineDesc makeSpec(const QShader *vertex, const QShader *fragment, QRhiVertexInputLayout layout,
                       QRhiShaderResourceBindings *bindings,
                       QRhiGraphicsPipeline::Topology topology = QRhiGraphicsPipeline::Triangles)
 {
-    PipelineSpec spec;
-    spec.vertex = vertex;
-    spec.fragment = fragment;
-    spec.layout = layout;
-    spec.bindings = bindings;
-    spec.topology = topology;
-    return spec;
+    PipelineDesc desc;
+    desc.vertex = vertex;
+    desc.fragment = fragment;
+    desc.layout = layout;
+    desc.bindings = bindings;
+    desc.topology = topology;
+    return desc;
 }
 
 QRhiVertexInputLayout inputLayout(std::initializer_list<QRhiVertexInputBinding> bindings,
@@ -160,33 +160,33 @@ G::StencilOpState stencilOps(G::StencilOp fail, G::StencilOp depthFail, G::Stenc
 }
 
 QRhiGraphicsPipeline *createPipeline(QRhi *rhi, QRhiRenderPassDescriptor *rp, int samples,
-                                     const PipelineSpec &spec)
+                                     const PipelineDesc &desc)
 {
     QRhiGraphicsPipeline *ps = rhi->newGraphicsPipeline();
-    ps->setShaderStages({{QRhiShaderStage::Vertex, *spec.vertex},
-                         {QRhiShaderStage::Fragment, *spec.fragment}});
-    ps->setVertexInputLayout(spec.layout);
-    ps->setShaderResourceBindings(spec.bindings);
+    ps->setShaderStages({{QRhiShaderStage::Vertex, *desc.vertex},
+                         {QRhiShaderStage::Fragment, *desc.fragment}});
+    ps->setVertexInputLayout(desc.layout);
+    ps->setShaderResourceBindings(desc.bindings);
     ps->setRenderPassDescriptor(rp);
     ps->setSampleCount(samples);
-    ps->setTopology(spec.topology);
+    ps->setTopology(desc.topology);
     ps->setCullMode(G::None);
     ps->setFrontFace(G::CCW);
-    ps->setDepthTest(spec.depthTest);
-    ps->setDepthWrite(spec.depthWrite);
-    ps->setDepthOp(spec.depthOp);
-    if (spec.stencil) {
+    ps->setDepthTest(desc.depthTest);
+    ps->setDepthWrite(desc.depthWrite);
+    ps->setDepthOp(desc.depthOp);
+    if (desc.stencil) {
         ps->setStencilTest(true);
-        ps->setStencilFront(spec.stencilOps);
-        ps->setStencilBack(spec.stencilOps);
+        ps->setStencilFront(desc.stencilOps);
+        ps->setStencilBack(desc.stencilOps);
         ps->setStencilReadMask(0xFF);
-        ps->setStencilWriteMask(spec.stencilWriteMask);
+        ps->setStencilWriteMask(desc.stencilWriteMask);
     }
-    if (spec.stencilRef) {
+    if (desc.stencilRef) {
         ps->setFlags(G::UsesStencilRef);
     }
     G::TargetBlend blend;
-    switch (spec.colour) {
+    switch (desc.colour) {
     case Colour::None:
         blend.colorWrite = {};
         blend.enable = false;
@@ -346,7 +346,7 @@ bool CanvasPipelines::build(QRhi *newRhi, QRhiRenderPassDescriptor *rp, int samp
     const auto replaceAlways = stencilOps(G::Keep, G::Keep, G::Replace, G::Always);
     const auto keepNotEqual = stencilOps(G::Keep, G::Keep, G::Keep, G::NotEqual);
 
-    PipelineSpec specs[16];
+    PipelineDesc specs[16];
     // 1 fillStencil
     specs[0] = makeSpec(&fillStencilV, &fillStencilF, pathLayout(), sharedBindings);
     specs[0].stencil = true;
@@ -437,7 +437,7 @@ bool CanvasPipelines::build(QRhi *newRhi, QRhiRenderPassDescriptor *rp, int samp
     if (!placeholderBindings) {
         return fail();
     }
-    PipelineSpec texSpec = makeSpec(&texV, &texF, texQuadLayout(), placeholderBindings, G::TriangleStrip);
+    PipelineDesc texSpec = makeSpec(&texV, &texF, texQuadLayout(), placeholderBindings, G::TriangleStrip);
     texSpec.depthTest = true;
     texSpec.depthOp = G::LessOrEqual;
     texSpec.stencil = true;

@@ -17,18 +17,18 @@ namespace {
 const QString kClampFamily = QStringLiteral("Clamp");
 const QString kBracketFamily = QStringLiteral("Bracket");
 
-Spec entry(const QString &name, const char *family, double weightKg,
+AccessoryModel entry(const QString &name, const char *family, double weightKg,
            QList<glm::dvec3> barPoints, qint32 clampCount)
 {
-    Spec spec;
-    spec.name = name;
-    spec.family = QString::fromLatin1(family);
-    spec.weightKg = weightKg;
-    spec.modelPath = QStringLiteral(":/models/accessories/") + name + QStringLiteral(".glb");
-    spec.mountPoints = {glm::dvec3(0.0, 0.0, 0.0)};
-    spec.barPoints = std::move(barPoints);
-    spec.clampCount = clampCount;
-    return spec;
+    AccessoryModel item;
+    item.name = name;
+    item.family = QString::fromLatin1(family);
+    item.weightKg = weightKg;
+    item.modelPath = QStringLiteral(":/models/accessories/") + name + QStringLiteral(".glb");
+    item.mountPoints = {glm::dvec3(0.0, 0.0, 0.0)};
+    item.barPoints = std::move(barPoints);
+    item.clampCount = clampCount;
+    return item;
 }
 
 bool isMountFamily(const QString &family)
@@ -71,9 +71,9 @@ bool isLongBody(const MountInputs &in)
 
 } // namespace
 
-const QList<Spec> &specs()
+const QList<AccessoryModel> &models()
 {
-    static const QList<Spec> list = {
+    static const QList<AccessoryModel> list = {
         entry(hookClampModel, "Clamp", 0.45, {glm::dvec3(0.0, 0.0, 0.057)}, 1),
         entry(omegaClampModel, "Clamp", 0.65, {glm::dvec3(0.0, 0.0, 0.038)}, 1),
         entry(omegaBracketModel, "Bracket", 1.8,
@@ -83,43 +83,43 @@ const QList<Spec> &specs()
     return list;
 }
 
-const Spec *find(const QString &name)
+const AccessoryModel *find(const QString &name)
 {
-    for (const Spec &spec : specs()) {
-        if (spec.name == name) {
-            return &spec;
+    for (const AccessoryModel &item : models()) {
+        if (item.name == name) {
+            return &item;
         }
     }
     return nullptr;
 }
 
-QList<const Spec *> mountSpecs()
+QList<const AccessoryModel *> mountModels()
 {
-    QList<const Spec *> out;
-    for (const Spec &spec : specs()) {
-        if (isMountFamily(spec.family) && !spec.barPoints.isEmpty()) {
-            out.append(&spec);
+    QList<const AccessoryModel *> out;
+    for (const AccessoryModel &item : models()) {
+        if (isMountFamily(item.family) && !item.barPoints.isEmpty()) {
+            out.append(&item);
         }
     }
     return out;
 }
 
-QList<glm::dvec3> barPointsAtSpacing(const Spec &spec, double spacingM)
+QList<glm::dvec3> barPointsAtSpacing(const AccessoryModel &item, double spacingM)
 {
-    if (spec.barPoints.size() < 2 || !(spacingM > 0.0)) {
-        return spec.barPoints;
+    if (item.barPoints.size() < 2 || !(spacingM > 0.0)) {
+        return item.barPoints;
     }
-    double lo = spec.barPoints.front().x;
+    double lo = item.barPoints.front().x;
     double hi = lo;
-    for (const glm::dvec3 &p : spec.barPoints) {
+    for (const glm::dvec3 &p : item.barPoints) {
         lo = std::min(lo, p.x);
         hi = std::max(hi, p.x);
     }
     const double extent = hi - lo;
     if (!(extent > 0.0)) {
-        return spec.barPoints;
+        return item.barPoints;
     }
-    QList<glm::dvec3> out = spec.barPoints;
+    QList<glm::dvec3> out = item.barPoints;
     for (glm::dvec3 &p : out) {
         p.x *= spacingM / extent;
     }
@@ -150,7 +150,7 @@ MountDefault withModelOverride(const MountDefault &mount, const MountInputs &inp
                                const QString &modelName, double spacingM)
 {
     MountDefault result = mount;
-    const Spec *chosen = find(modelName);
+    const AccessoryModel *chosen = find(modelName);
     if (chosen && isMountFamily(chosen->family) && !chosen->barPoints.isEmpty()
         && chosen->name != result.model) {
         result.model = chosen->name;
@@ -158,7 +158,7 @@ MountDefault withModelOverride(const MountDefault &mount, const MountInputs &inp
         result.clampCount = std::max(chosen->clampCount, 1);
         result.spacingM = chosen->barPoints.size() >= 2 ? bracketSpacing(inputs) : 0.0;
     }
-    const Spec *current = find(result.model);
+    const AccessoryModel *current = find(result.model);
     if (current && current->barPoints.size() >= 2 && spacingM > 0.0 && std::isfinite(spacingM)) {
         result.spacingM = spacingM;
     }

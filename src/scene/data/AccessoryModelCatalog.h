@@ -13,7 +13,7 @@ namespace Tavrin {
 // where the fixture attaches, so swapping mounts never moves the fixture.
 namespace AccessoryModelCatalog {
 
-struct Spec
+struct AccessoryModel
 {
     QString name;
     QString family;
@@ -46,10 +46,10 @@ extern const QString omegaClampModel;
 extern const QString omegaBracketModel;
 
 // Built once on first use; safe to call from any thread.
-const QList<Spec> &specs();
-const Spec *find(const QString &name);
-QList<const Spec *> mountSpecs();
-QList<glm::dvec3> barPointsAtSpacing(const Spec &spec, double spacingM);
+const QList<AccessoryModel> &models();
+const AccessoryModel *find(const QString &name);
+QList<const AccessoryModel *> mountModels();
+QList<glm::dvec3> barPointsAtSpacing(const AccessoryModel &item, double spacingM);
 MountDefault defaultMountFor(const MountInputs &inputs);
 MountDefault withModelOverride(const MountDefault &mount, const MountInputs &inputs,
                                const QString &modelName, double spacingM);

@@ -5,23 +5,23 @@
 namespace Tavrin {
 namespace LedPanelCatalog {
 
-Spec make(const char *id, const char *name, double widthMm, double heightMm, double depthMm,
+PanelModel make(const char *id, const char *name, double widthMm, double heightMm, double depthMm,
           double weightKg, double pitchMm)
 {
-    Spec spec;
-    spec.id = QString::fromLatin1(id);
-    spec.name = QString::fromLatin1(name);
-    spec.width = widthMm * 10.0;
-    spec.height = heightMm * 10.0;
-    spec.depth = depthMm * 10.0;
-    spec.weightKg = weightKg;
-    spec.pixelPitch = pitchMm * 10.0;
-    return spec;
+    PanelModel panel;
+    panel.id = QString::fromLatin1(id);
+    panel.name = QString::fromLatin1(name);
+    panel.width = widthMm * 10.0;
+    panel.height = heightMm * 10.0;
+    panel.depth = depthMm * 10.0;
+    panel.weightKg = weightKg;
+    panel.pixelPitch = pitchMm * 10.0;
+    return panel;
 }
 
-const QList<Spec> &specs()
+const QList<PanelModel> &panels()
 {
-    static const QList<Spec> list = {
+    static const QList<PanelModel> list = {
         make("500x500-p2.6", "Generic 500 x 500 (2.6 mm)", 500, 500, 80, 7.5, 2.6),
         make("500x500-p3.9", "Generic 500 x 500 (3.9 mm)", 500, 500, 80, 7.5, 3.9),
         make("500x1000-p2.9", "Generic 500 x 1000 (2.9 mm)", 500, 1000, 85, 13.5, 2.9),
@@ -33,26 +33,26 @@ const QList<Spec> &specs()
     return list;
 }
 
-QMap<QString, QVariant> wallValues(const Spec &spec, int columns, int rows)
+QMap<QString, QVariant> wallValues(const PanelModel &panel, int columns, int rows)
 {
     const int c = columns > 1 ? columns : 1;
     const int r = rows > 1 ? rows : 1;
     QMap<QString, QVariant> values;
-    values.insert(QStringLiteral("panelModel"), spec.name);
+    values.insert(QStringLiteral("panelModel"), panel.name);
     values.insert(QStringLiteral("panelCountH"), c);
     values.insert(QStringLiteral("panelCountV"), r);
-    values.insert(QStringLiteral("panelWidth"), spec.width);
-    values.insert(QStringLiteral("panelHeight"), spec.height);
-    values.insert(QStringLiteral("panelDepth"), spec.depth);
-    values.insert(QStringLiteral("panelWeight"), spec.weightKg);
-    values.insert(QStringLiteral("pixelPitch"), spec.pixelPitch);
-    values.insert(QStringLiteral("physicalWidth"), spec.width * c);
-    values.insert(QStringLiteral("physicalHeight"), spec.height * r);
-    if (spec.pixelPitch > 1e-9) {
+    values.insert(QStringLiteral("panelWidth"), panel.width);
+    values.insert(QStringLiteral("panelHeight"), panel.height);
+    values.insert(QStringLiteral("panelDepth"), panel.depth);
+    values.insert(QStringLiteral("panelWeight"), panel.weightKg);
+    values.insert(QStringLiteral("pixelPitch"), panel.pixelPitch);
+    values.insert(QStringLiteral("physicalWidth"), panel.width * c);
+    values.insert(QStringLiteral("physicalHeight"), panel.height * r);
+    if (panel.pixelPitch > 1e-9) {
         values.insert(QStringLiteral("resolutionW"),
-                      int(std::round(spec.width * c / spec.pixelPitch)));
+                      int(std::round(panel.width * c / panel.pixelPitch)));
         values.insert(QStringLiteral("resolutionH"),
-                      int(std::round(spec.height * r / spec.pixelPitch)));
+                      int(std::round(panel.height * r / panel.pixelPitch)));
     }
     return values;
 }

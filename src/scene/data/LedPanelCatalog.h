@@ -11,7 +11,7 @@ namespace Tavrin {
 // them, consistent with the LED wall layout rules.
 namespace LedPanelCatalog {
 
-struct Spec
+struct PanelModel
 {
     QString id;
     QString name;
@@ -23,10 +23,10 @@ struct Spec
 };
 
 // Built once on first use; safe to call from any thread.
-const QList<Spec> &specs();
-Spec make(const char *id, const char *name, double widthMm, double heightMm, double depthMm,
+const QList<PanelModel> &panels();
+PanelModel make(const char *id, const char *name, double widthMm, double heightMm, double depthMm,
           double weightKg, double pitchMm);
-QMap<QString, QVariant> wallValues(const Spec &spec, int columns, int rows);
+QMap<QString, QVariant> wallValues(const PanelModel &panel, int columns, int rows);
 
 } // namespace LedPanelCatalog
 

@@ -43,7 +43,7 @@ private slots:
 
 void tst_AccessoryModelCatalog::catalogue()
 {
-    const QList<Spec> &all = specs();
+    const QList<AccessoryModel> &all = models();
     QCOMPARE(all.size(), 4);
     QCOMPARE(all[0].name, hookClampModel);
     QCOMPARE(all[2].name, omegaBracketModel);
@@ -53,9 +53,9 @@ void tst_AccessoryModelCatalog::catalogue()
     QVERIFY(all[3].barPoints.isEmpty());
     QCOMPARE(find("Tavrin Omega Clamp"), &all[1]);
     QVERIFY(!find("tavrin omega clamp"));
-    const QList<const Spec *> mounts = mountSpecs();
-    QCOMPARE(mounts, QList<const Spec *>({&all[0], &all[1], &all[2]}));
-    for (const Spec &s : all) {
+    const QList<const AccessoryModel *> mounts = mountModels();
+    QCOMPARE(mounts, QList<const AccessoryModel *>({&all[0], &all[1], &all[2]}));
+    for (const AccessoryModel &s : all) {
         QFile model(s.modelPath);
         QVERIFY2(model.open(QIODevice::ReadOnly), qPrintable(s.modelPath));
         QCOMPARE(model.read(4), QByteArray("glTF"));
@@ -146,9 +146,9 @@ void tst_AccessoryModelCatalog::modelOverride()
 
 void tst_AccessoryModelCatalog::barPoints()
 {
-    const Spec &hook = *find(hookClampModel);
+    const AccessoryModel &hook = *find(hookClampModel);
     QCOMPARE(barPointsAtSpacing(hook, 0.5), hook.barPoints);
-    const Spec &bracket = *find(omegaBracketModel);
+    const AccessoryModel &bracket = *find(omegaBracketModel);
     const QList<glm::dvec3> fitted = barPointsAtSpacing(bracket, 0.3);
     QCOMPARE(fitted.size(), 2);
     QVERIFY(std::abs(fitted[0].x + 0.15) < 1e-12 && std::abs(fitted[1].x - 0.15) < 1e-12);

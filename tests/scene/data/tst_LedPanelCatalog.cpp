@@ -19,24 +19,24 @@ private slots:
 
 void tst_LedPanelCatalog::catalogue()
 {
-    const QList<LedPanelCatalog::Spec> &specs = LedPanelCatalog::specs();
-    QCOMPARE(specs.size(), 7);
-    QCOMPARE(&specs, &LedPanelCatalog::specs());
+    const QList<LedPanelCatalog::PanelModel> &panels = LedPanelCatalog::panels();
+    QCOMPARE(panels.size(), 7);
+    QCOMPARE(&panels, &LedPanelCatalog::panels());
     QStringList ids;
-    for (const auto &s : specs) {
+    for (const auto &s : panels) {
         ids << s.id;
     }
     QCOMPARE(ids, QStringList({"500x500-p2.6", "500x500-p3.9", "500x1000-p2.9", "500x1000-p3.9",
                                "600x337-p1.5", "960x960-p6", "1000x1000-p10"}));
-    const LedPanelCatalog::Spec &first = specs.front();
+    const LedPanelCatalog::PanelModel &first = panels.front();
     QCOMPARE(first.name, QStringLiteral("Generic 500 x 500 (2.6 mm)"));
     QCOMPARE(first.width, 5000.0);
     QCOMPARE(first.height, 5000.0);
     QCOMPARE(first.depth, 800.0);
     QCOMPARE(first.weightKg, 7.5);
     QCOMPARE(first.pixelPitch, 26.0);
-    QCOMPARE(specs[4].height, 3375.0);
-    QCOMPARE(specs[6].weightKg, 30.0);
+    QCOMPARE(panels[4].height, 3375.0);
+    QCOMPARE(panels[6].weightKg, 30.0);
 }
 
 void tst_LedPanelCatalog::wallValues_data()
@@ -62,9 +62,9 @@ void tst_LedPanelCatalog::wallValues()
     QFETCH(int, index);
     QFETCH(int, columns);
     QFETCH(int, rows);
-    const LedPanelCatalog::Spec &spec = LedPanelCatalog::specs().at(index);
-    const QMap<QString, QVariant> v = LedPanelCatalog::wallValues(spec, columns, rows);
-    QCOMPARE(v.value("panelModel").toString(), spec.name);
+    const LedPanelCatalog::PanelModel &panel = LedPanelCatalog::panels().at(index);
+    const QMap<QString, QVariant> v = LedPanelCatalog::wallValues(panel, columns, rows);
+    QCOMPARE(v.value("panelModel").toString(), panel.name);
     QCOMPARE(v.value("panelCountH").typeId(), int(QMetaType::Int));
     QTEST(v.value("panelCountH").toInt(), "countH");
     QTEST(v.value("panelCountV").toInt(), "countV");
@@ -72,16 +72,16 @@ void tst_LedPanelCatalog::wallValues()
     QTEST(v.value("physicalHeight").toDouble(), "physicalHeight");
     QTEST(v.value("resolutionW").toInt(), "resolutionW");
     QTEST(v.value("resolutionH").toInt(), "resolutionH");
-    QCOMPARE(v.value("panelDepth").toDouble(), spec.depth);
-    QCOMPARE(v.value("panelWeight").toDouble(), spec.weightKg);
+    QCOMPARE(v.value("panelDepth").toDouble(), panel.depth);
+    QCOMPARE(v.value("panelWeight").toDouble(), panel.weightKg);
     // A wall made from the catalogue is already consistent for the layout rules.
     QVERIFY(LedWallMesh::normalizeLayout(v).isEmpty());
 }
 
 void tst_LedPanelCatalog::noPitchNoResolution()
 {
-    const LedPanelCatalog::Spec spec = LedPanelCatalog::make("x", "X", 500, 500, 80, 7, 0);
-    const QMap<QString, QVariant> v = LedPanelCatalog::wallValues(spec, 2, 2);
+    const LedPanelCatalog::PanelModel panel = LedPanelCatalog::make("x", "X", 500, 500, 80, 7, 0);
+    const QMap<QString, QVariant> v = LedPanelCatalog::wallValues(panel, 2, 2);
     QVERIFY(!v.contains("resolutionW"));
     QVERIFY(!v.contains("resolutionH"));
     QCOMPARE(v.value("physicalWidth").toDouble(), 10000.0);
