@@ -7,7 +7,7 @@
 #include "scene/data/EquipmentObjectTypes.h"
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/ObjectType.h"
-#include "scene/objects/Actor.h"
+#include "scene/objects/other/Actor.h"
 #include "storage/DocumentStore.h"
 
 #include <QTemporaryDir>

@@ -17,8 +17,8 @@
 #include "scene/data/ObjectType.h"
 #include "scene/data/TrussFinish.h"
 #include "scene/objects/AssetOwnership.h"
-#include "scene/objects/EquipmentObject.h"
-#include "scene/objects/FixtureSymbol.h"
+#include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/FixtureSymbol.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

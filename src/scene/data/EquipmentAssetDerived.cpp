@@ -7,8 +7,8 @@
 #include "scene/data/EquipmentAsset.h"
 #include "scene/data/LedWallMesh.h"
 #include "scene/data/TrussFinish.h"
-#include "scene/objects/AssetInstance.h"
-#include "scene/objects/EquipmentObject.h"
+#include "scene/objects/other/AssetInstance.h"
+#include "scene/objects/other/EquipmentObject.h"
 
 #include <cmath>
 

@@ -11,10 +11,10 @@
 #include "scene/data/ObjectType.h"
 #include "scene/data/SchemaCatalog.h"
 #include "scene/data/SeedFlagUpgradeMemo.h"
-#include "scene/objects/Actor.h"
-#include "scene/objects/EquipmentObject.h"
-#include "scene/objects/FixtureSymbol.h"
-#include "scene/objects/LightingDevice.h"
+#include "scene/objects/other/Actor.h"
+#include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/FixtureSymbol.h"
+#include "scene/objects/other/LightingDevice.h"
 
 #include <QHash>
 #include <QSet>

@@ -5,7 +5,7 @@
 #include "scene/data/EquipmentAsset.h"
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/SchemaCatalog.h"
-#include "scene/objects/EquipmentObject.h"
+#include "scene/objects/other/EquipmentObject.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,11 +3,11 @@
 #include "core/AttributeFloat.h"
 #include "core/AttributeLinkList.h"
 #include "scene/data/DataTagFields.h"
-#include "scene/objects/EquipmentObject.h"
-#include "scene/objects/FixtureAccessories.h"
-#include "scene/objects/FixtureSymbol.h"
-#include "scene/objects/LightingDevice.h"
-#include "scene/objects/SpeakerMesh.h"
+#include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/FixtureAccessories.h"
+#include "scene/objects/other/FixtureSymbol.h"
+#include "scene/objects/other/LightingDevice.h"
+#include "scene/objects/other/SpeakerMesh.h"
 
 namespace Tavrin {
 namespace LoadRollup {

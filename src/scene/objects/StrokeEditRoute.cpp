@@ -2,7 +2,7 @@
 
 #include "core/Document.h"
 #include "scene/data/ObjectType.h"
-#include "scene/objects/Actor.h"
+#include "scene/objects/other/Actor.h"
 #include "scene/objects/SceneObject2D.h"
 
 #include <QPointer>

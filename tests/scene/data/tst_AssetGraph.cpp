@@ -4,7 +4,7 @@
 
 #include "core/Document.h"
 #include "scene/data/Asset.h"
-#include "scene/objects/Actor.h"
+#include "scene/objects/other/Actor.h"
 #include "scene/objects/other/SceneGroup.h"
 #include "scene/objects/other/SceneObject3D.h"
 

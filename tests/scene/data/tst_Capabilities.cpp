@@ -11,9 +11,9 @@
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneDataTypes.h"
-#include "scene/objects/LightingDevice.h"
+#include "scene/objects/other/LightingDevice.h"
 #include "scene/objects/SceneObject.h"
-#include "scene/objects/StageObject.h"
+#include "scene/objects/other/StageObject.h"
 #include "scene/objects/other/CompositeObject.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
 

@@ -10,8 +10,8 @@
 #include "scene/data/ObjectType.h"
 #include "scene/data/ProceduralActor.h"
 #include "scene/data/SceneDataTypes.h"
-#include "scene/objects/EquipmentObject.h"
-#include "scene/objects/FixtureSymbol.h"
+#include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/FixtureSymbol.h"
 #include "scene/objects/SceneObjectTypes.h"
 #include "storage/DocumentStore.h"
 

@@ -6,7 +6,7 @@
 #include "core/Document.h"
 #include "scene/data/EquipmentAssetDerived.h"
 #include "scene/data/SceneDataTypes.h"
-#include "scene/objects/EquipmentObject.h"
+#include "scene/objects/other/EquipmentObject.h"
 
 #include <QtTest>
 

@@ -6,9 +6,9 @@
 #include "core/AttributeString.h"
 #include "core/Document.h"
 #include "scene/data/LoadRollup.h"
-#include "scene/objects/EquipmentObject.h"
-#include "scene/objects/FixtureSymbol.h"
-#include "scene/objects/LightingDevice.h"
+#include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/FixtureSymbol.h"
+#include "scene/objects/other/LightingDevice.h"
 
 #include <QtTest>
 

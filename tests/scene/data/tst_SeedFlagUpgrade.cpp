@@ -11,7 +11,7 @@
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneDataTypes.h"
-#include "scene/objects/AssetInstance.h"
+#include "scene/objects/other/AssetInstance.h"
 
 #include <QtTest>
 

@@ -6,7 +6,7 @@
 #include "MeshTestShapes.h"
 #include "SceneTestSupport.h"
 #include "scene/data/Asset.h"
-#include "scene/objects/Actor.h"
+#include "scene/objects/other/Actor.h"
 #include "scene/objects/other/SceneGroup.h"
 #include "scene/objects/other/SceneObject3D.h"
 

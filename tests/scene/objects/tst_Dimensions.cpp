@@ -14,7 +14,7 @@
 #include "scene/objects/2d/PolylineObject.h"
 #include "scene/objects/2d/TextObject.h"
 #include "scene/objects/GeneralSceneDescription.h"
-#include "scene/objects/Viewport.h"
+#include "scene/objects/2d/Viewport.h"
 
 #include <QStandardPaths>
 #include <QTest>

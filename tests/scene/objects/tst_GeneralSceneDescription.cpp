@@ -11,9 +11,9 @@
 #include "scene/data/DesignLayer.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/PaperProperties.h"
-#include "scene/objects/Actor.h"
+#include "scene/objects/other/Actor.h"
 #include "scene/objects/SceneObject2D.h"
-#include "scene/objects/Viewport.h"
+#include "scene/objects/2d/Viewport.h"
 #include "scene/objects/other/SceneGroup.h"
 #include "scene/objects/other/SceneObject3D.h"
 

@@ -5,7 +5,7 @@
 #include "scene/objects/other/SceneObject3D.h"
 
 #include "SceneTestSupport.h"
-#include "scene/objects/StageObject.h"
+#include "scene/objects/other/StageObject.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
 #include "scene/objects/other/SceneGroup.h"
 

@@ -6,7 +6,7 @@
 
 #include "SceneTestSupport.h"
 #include "scene/data/ObjectType.h"
-#include "scene/objects/Actor.h"
+#include "scene/objects/other/Actor.h"
 #include "scene/objects/SceneObject2D.h"
 #include "scene/objects/other/SceneObject3D.h"
 

@@ -8,7 +8,7 @@
 #include "scene/objects/2d/LineObject.h"
 #include "scene/objects/2d/PolylineObject.h"
 #include "scene/objects/2d/TextObject.h"
-#include "scene/objects/Viewport.h"
+#include "scene/objects/2d/Viewport.h"
 
 #include <algorithm>
 #include <cmath>

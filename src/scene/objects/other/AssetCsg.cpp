@@ -3,7 +3,7 @@
 #include "core/Document.h"
 #include "scene/data/Asset.h"
 #include "scene/data/AssetGraph.h"
-#include "scene/objects/Actor.h"
+#include "scene/objects/other/Actor.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/MeshBoolean.h"
 #include "scene/objects/other/SceneGroup.h"

@@ -1,6 +1,6 @@
 #include "scene/objects/other/SceneObject3D.h"
 
-#include "scene/objects/StageObject.h"
+#include "scene/objects/other/StageObject.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "scene/objects/Viewport.h"
+#include "scene/objects/2d/Viewport.h"
 
 namespace Tavrin {
 

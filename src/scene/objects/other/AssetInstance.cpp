@@ -1,4 +1,4 @@
-#include "scene/objects/AssetInstance.h"
+#include "scene/objects/other/AssetInstance.h"
 
 namespace Tavrin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/objects/EquipmentObject.h"
+#include "scene/objects/other/EquipmentObject.h"
 
 namespace Tavrin {
 

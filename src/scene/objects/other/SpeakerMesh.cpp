@@ -1,7 +1,7 @@
-#include "scene/objects/SpeakerMesh.h"
+#include "scene/objects/other/SpeakerMesh.h"
 
 #include "core/Attribute.h"
-#include "scene/objects/EquipmentObject.h"
+#include "scene/objects/other/EquipmentObject.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "scene/objects/StageObject.h"
+#include "scene/objects/other/StageObject.h"
 
 namespace Tavrin {
 

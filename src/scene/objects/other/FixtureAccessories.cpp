@@ -1,7 +1,7 @@
-#include "scene/objects/FixtureAccessories.h"
+#include "scene/objects/other/FixtureAccessories.h"
 
 #include "core/AttributeLinkList.h"
-#include "scene/objects/LightingDevice.h"
+#include "scene/objects/other/LightingDevice.h"
 
 namespace Tavrin {
 

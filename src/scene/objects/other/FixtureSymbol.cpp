@@ -1,4 +1,4 @@
-#include "scene/objects/FixtureSymbol.h"
+#include "scene/objects/other/FixtureSymbol.h"
 
 namespace Tavrin {
 

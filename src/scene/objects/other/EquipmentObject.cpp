@@ -1,4 +1,4 @@
-#include "scene/objects/EquipmentObject.h"
+#include "scene/objects/other/EquipmentObject.h"
 
 #include "scene/data/ObjectType.h"
 

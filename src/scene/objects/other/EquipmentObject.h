@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AttributeStringList.h"
-#include "scene/objects/AssetInstance.h"
+#include "scene/objects/other/AssetInstance.h"
 
 namespace Tavrin {
 

@@ -1,4 +1,4 @@
-#include "scene/objects/LightingDevice.h"
+#include "scene/objects/other/LightingDevice.h"
 
 #include "core/Document.h"
 

@@ -1,4 +1,4 @@
-#include "scene/objects/Actor.h"
+#include "scene/objects/other/Actor.h"
 
 namespace Tavrin {
 
