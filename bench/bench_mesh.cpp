@@ -5,6 +5,13 @@
 #include "scene/objects/other/MeshLineArt.h"
 #include "scene/objects/other/MeshPushPull.h"
 
+#include "core/Document.h"
+#include "scene/data/Asset.h"
+#include "scene/data/AssetGraph.h"
+#include "scene/data/MeshInstanceRows.h"
+#include "scene/objects/other/Actor.h"
+#include "scene/objects/other/SceneObject3D.h"
+
 #include <benchmark/benchmark.h>
 
 #include <glm/geometric.hpp>
@@ -222,6 +229,57 @@ void BM_PushPull(benchmark::State &state)
     state.counters["triangles"] = double(soup.size() / 3);
 }
 BENCHMARK(BM_PushPull)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The 3D view's table rebuild: 10,000 actors of 20 assets with 3 meshes each (graph entries
+// cached, as between edits), or 10,000 loose objects over 50 meshes at turned, scaled placements.
+void BM_MeshInstanceRows(benchmark::State &state)
+{
+    const bool actorsCase = state.range(0) == 0;
+    Document document;
+    QList<ActorMeshPlacement> actors;
+    QList<ContentMeshPlacement> content;
+    const auto addMesh = [&](int shape) {
+        auto *mesh =
+            static_cast<SceneObject3D *>(document.addObject(std::make_unique<SceneObject3D>()));
+        mesh->meshVertices().setValue(sphere(glm::dvec3(shape), 10.0, 24));
+        return mesh;
+    };
+    QRandomGenerator rng(5);
+    if (actorsCase) {
+        std::vector<Asset *> assets;
+        for (int a = 0; a < 20; ++a) {
+            auto *asset = static_cast<Asset *>(document.addObject(std::make_unique<Asset>()));
+            for (int m = 0; m < 3; ++m) {
+                asset->childObjects().addLink(addMesh(a * 3 + m));
+            }
+            assets.push_back(asset);
+        }
+        for (int i = 0; i < 10000; ++i) {
+            auto *actor = static_cast<Actor *>(document.addObject(std::make_unique<Actor>()));
+            actor->assetDef().setLink(assets[std::size_t(i % 20)]);
+            actor->location().setValue({rng.bounded(20000.0), rng.bounded(20000.0), 0.0});
+            actors.append({actor, actor->localTransform().toMatrix(), 1.0});
+        }
+    } else {
+        for (int i = 0; i < 10000; ++i) {
+            SceneObject3D *mesh = addMesh(i % 50);
+            mesh->location().setValue({rng.bounded(20000.0), rng.bounded(20000.0), 0.0});
+            mesh->rotation().setValue({0.0, 0.0, rng.bounded(6.0)});
+            mesh->scale().setValue(glm::dvec3(1.0 + (i % 3)));
+            content.append({mesh, mesh->localTransform().toMatrix(), 1.0});
+        }
+    }
+    AssetGraph &graph = *AssetGraph::sharedFor(&document);
+    int rows = 0;
+    for (auto _ : state) {
+        const MeshInstanceTables tables = buildMeshInstanceRows(graph, actors, content, 2, 256);
+        rows = tables.instancedRowCount;
+        benchmark::DoNotOptimize(tables.groups.data());
+    }
+    state.counters["instancedRows"] = rows;
+    state.SetLabel(actorsCase ? "actors" : "content");
+}
+BENCHMARK(BM_MeshInstanceRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "core/Document.h"
 #include "scene/data/Asset.h"
 #include "scene/objects/other/Actor.h"
+#include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/RigMemberObject.h"
 #include "scene/objects/other/SceneGroup.h"
 #include "scene/objects/other/SceneObject3D.h"
 
@@ -98,8 +100,8 @@ bool containsImpl(const std::vector<DocumentObject *> &objects, const Asset *can
                 continue;
             }
             groupPath.insert(group->id());
-            const bool found = containsImpl(group->children().targets(), candidate, visited,
-                                            groupPath, depth + 1);
+            const bool found =
+                containsImpl(group->children().targets(), candidate, visited, groupPath, depth + 1);
             groupPath.remove(group->id());
             if (found) {
                 return true;
@@ -135,8 +137,7 @@ AssetGraph *AssetGraph::sharedFor(Document *document)
     auto *graph = new AssetGraph(document);
     graph->setParent(document);
     s_registry->insert(document, graph);
-    connect(document, &QObject::destroyed, graph,
-            [document] { s_registry->remove(document); });
+    connect(document, &QObject::destroyed, graph, [document] { s_registry->remove(document); });
     return graph;
 }
 
@@ -381,9 +382,8 @@ const AssetGraph::CacheEntry &AssetGraph::ensureEntry(const Asset *asset, int de
     return stored;
 }
 
-void AssetGraph::flattenInto(const std::vector<DocumentObject *> &objects,
-                             const glm::dmat4 &parent, const UniqueId &rootId,
-                             std::vector<FlatMesh> &meshes, int depth,
+void AssetGraph::flattenInto(const std::vector<DocumentObject *> &objects, const glm::dmat4 &parent,
+                             const UniqueId &rootId, std::vector<FlatMesh> &meshes, int depth,
                              QList<UniqueId> &childAssets, QSet<UniqueId> &groupPath)
 {
     if (depth > MaxDepth) {
@@ -435,6 +435,14 @@ void AssetGraph::flattenInto(const std::vector<DocumentObject *> &objects,
                 continue;
             }
             groupPath.insert(group->id());
+            // A member's dimensions live in its plan equipment: changing them must reach the
+            // asset even though the plan object draws nothing here.
+            if (const auto *member = qobject_cast<const RigMemberObject *>(group)) {
+                if (EquipmentObject *plan = member->planEquipment()) {
+                    connectObject(plan);
+                    recordParticipant(plan->id(), rootId);
+                }
+            }
             flattenInto(group->children().targets(), parent * matrixOf(group), rootId, meshes,
                         depth + 1, childAssets, groupPath);
             groupPath.remove(group->id());
@@ -446,8 +454,8 @@ void AssetGraph::flattenInto(const std::vector<DocumentObject *> &objects,
             FlatMesh flat;
             flat.object = mesh;
             flat.key = key;
-            flat.world = parent * matrixOf(mesh)
-                         * glm::translate(glm::dmat4(1.0), -mesh->pivotOffset().value());
+            flat.world = parent * matrixOf(mesh) *
+                         glm::translate(glm::dmat4(1.0), -mesh->pivotOffset().value());
             flat.ownerAssetId = rootId;
             meshes.push_back(std::move(flat));
         }
@@ -534,6 +542,94 @@ MeshKey AssetGraph::meshKeyFor(const SceneObject3D *object)
     }
     key.contentHash = object->contentHash();
     return key;
+}
+
+std::vector<FlatTruss> AssetGraph::flatTrusses(const Asset *asset)
+{
+    std::vector<FlatTruss> out;
+    if (!asset || hasRoleActor(asset)) {
+        return out;
+    }
+    // Assets and groups on the current path, so that cycles in a damaged file end.
+    QSet<UniqueId> path{asset->id()};
+    flatTrussesImpl(asset->childObjects().targets(), contentTransformOf(asset), out, path, 0,
+                    ActorChain());
+    return out;
+}
+
+void AssetGraph::flatTrussesImpl(const std::vector<DocumentObject *> &objects,
+                                 const glm::dmat4 &parent, std::vector<FlatTruss> &out,
+                                 QSet<UniqueId> &path, int depth, const ActorChain &chain)
+{
+    if (depth > MaxDepth) {
+        return;
+    }
+    for (const DocumentObject *object : objects) {
+        if (const auto *actor = qobject_cast<const Actor *>(object)) {
+            const Asset *nested = assetOf(actor);
+            if (!nested || hasRoleActor(nested) || path.contains(nested->id())) {
+                continue;
+            }
+            path.insert(nested->id());
+            auto list = std::make_shared<std::vector<const Actor *>>();
+            if (chain) {
+                *list = *chain;
+            }
+            list->push_back(actor);
+            flatTrussesImpl(nested->childObjects().targets(),
+                            parent * matrixOf(actor) * contentTransformOf(nested), out, path,
+                            depth + 1, ActorChain(std::move(list)));
+            path.remove(nested->id());
+        } else if (const auto *member = qobject_cast<const RigMemberObject *>(object)) {
+            // Pipes carry no truss structure; a member's own parts are not walked.
+            if (member->kind() == RigMemberObject::Pipe) {
+                continue;
+            }
+            out.push_back(FlatTruss{member, parent * matrixOf(member), chain});
+        } else if (const auto *group = qobject_cast<const SceneGroup *>(object)) {
+            // A damaged file can list a group inside itself: walking it again would list its
+            // members once per level.
+            if (path.contains(group->id())) {
+                continue;
+            }
+            path.insert(group->id());
+            flatTrussesImpl(group->children().targets(), parent * matrixOf(group), out, path,
+                            depth + 1, chain);
+            path.remove(group->id());
+        }
+    }
+}
+
+const std::vector<FlatTrussBraces> &AssetGraph::flatTrussBraces(const Asset *asset)
+{
+    static const std::vector<FlatTrussBraces> none;
+    if (!asset) {
+        return none;
+    }
+    ensureEntry(asset, 0);
+    auto found = m_entries.find(asset->id());
+    if (found == m_entries.end()) {
+        return none;
+    }
+    CacheEntry &entry = found->second;
+    if (entry.bracesValid) {
+        return entry.braces;
+    }
+    entry.braces.clear();
+    for (const FlatTruss &truss : flatTrusses(asset)) {
+        if (!truss.member) {
+            continue;
+        }
+        std::shared_ptr<const std::vector<glm::dvec3>> soup = truss.member->braceSoupLocal();
+        if (!soup || soup->empty()) {
+            continue;
+        }
+        const quint64 hash = MeshKey::vertexHash(*soup);
+        entry.braces.push_back(
+            FlatTrussBraces{truss.member, truss.world, truss.actorChain, std::move(soup), hash});
+    }
+    entry.bracesValid = true;
+    return entry.braces;
 }
 
 QList<Asset *> AssetGraph::parentsOf(const Asset *asset) const

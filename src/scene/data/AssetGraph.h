@@ -2,6 +2,8 @@
 
 #include "core/UniqueId.h"
 #include "scene/data/FlatMesh.h"
+#include "scene/data/FlatTruss.h"
+#include "scene/data/FlatTrussBraces.h"
 #include "scene/data/MeshKey.h"
 
 #include <QHash>
@@ -47,7 +49,9 @@ public:
         // False when the build met a cycle or the depth cut; such an entry is rebuilt at the
         // next request.
         bool complete = true;
+        // braces holds the current brace list; filled on demand by flatTrussBraces.
         bool bracesValid = false;
+        std::vector<FlatTrussBraces> braces;
     };
 
     struct LeafBounds
@@ -73,6 +77,13 @@ public:
     const CacheEntry &ensureEntry(const Asset *asset, int depth = 0);
 
     static MeshKey meshKeyFor(const SceneObject3D *object);
+    // The truss members of the asset's content, pipes left out, through nested actors and
+    // groups but not into members; computed afresh at every call, recording nothing. An asset
+    // built by a solid operation has none, and neither do actors of such assets.
+    static std::vector<FlatTruss> flatTrusses(const Asset *asset);
+    // The members of flatTrusses that have brace geometry, with their soups; cached in the
+    // asset's entry until it is invalidated. The reference follows the rule of ensureEntry.
+    const std::vector<FlatTrussBraces> &flatTrussBraces(const Asset *asset);
     // The assets whose last build pulled the asset in through an actor.
     QList<Asset *> parentsOf(const Asset *asset) const;
     // Whether the container's content reaches the candidate through actors and groups; walks
@@ -100,6 +111,9 @@ private:
     void flattenInto(const std::vector<DocumentObject *> &objects, const glm::dmat4 &parent,
                      const UniqueId &rootId, std::vector<FlatMesh> &meshes, int depth,
                      QList<UniqueId> &childAssets, QSet<UniqueId> &groupPath);
+    static void flatTrussesImpl(const std::vector<DocumentObject *> &objects,
+                                const glm::dmat4 &parent, std::vector<FlatTruss> &out,
+                                QSet<UniqueId> &path, int depth, const ActorChain &chain);
     void computeBounds(CacheEntry &entry);
     LeafBounds leafBoundsFor(const FlatMesh &mesh);
 

@@ -19,6 +19,7 @@
 #include "scene/objects/AssetOwnership.h"
 #include "scene/objects/other/EquipmentObject.h"
 #include "scene/objects/other/FixtureSymbol.h"
+#include "scene/objects/other/RigMemberObject.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -175,19 +176,6 @@ QString compactJson(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-// The LED layout values of the object, each present and valid value by layout key.
-QMap<QString, QVariant> ledLayoutValues(const DocumentObject *object)
-{
-    QMap<QString, QVariant> layout;
-    for (const QString &key : LedWallMesh::layoutKeys()) {
-        const QVariant value = bagValue(object, key);
-        if (value.isValid()) {
-            layout.insert(key, value);
-        }
-    }
-    return layout;
-}
-
 bool hasFinishPair(const DocumentObject *object)
 {
     return object->attributeByName(QStringLiteral("finishes")) &&
@@ -204,29 +192,6 @@ QMap<QString, QVariant> trussFinishValues(const DocumentObject *object)
         values.insert(it.key(), it.value());
     }
     return values;
-}
-
-// The brace diameter that follows a chord change on an asset, when the brace still held the
-// default of the previous chord. The same rule as for a placed piece's own derived values.
-std::optional<double> followedBrace(const DocumentObject *object, const QVariant &previousChord)
-{
-    const auto *brace = dynamic_cast<const AttributeFloat *>(
-        object->attributeByName(QStringLiteral("braceDiameter")));
-    if (!brace || !object->attributeByName(QStringLiteral("crossSectionShape"))) {
-        return std::nullopt;
-    }
-    const double previous = previousChord.toDouble();
-    const double oldDefault = 0.55 * std::max(1.0, previous > 1e-9 ? previous : 500.0);
-    const double current = brace->value();
-    if (!(current > 1e-9) || std::abs(current - oldDefault) > oldDefault * 1e-6) {
-        return std::nullopt;
-    }
-    const double chord = bagValue(object, QStringLiteral("chordDiameter")).toDouble();
-    const double newDefault = 0.55 * std::max(1.0, chord > 1e-9 ? chord : 500.0);
-    if (std::abs(newDefault - oldDefault) > 1e-9) {
-        return newDefault;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -462,7 +427,7 @@ void setAssetValue(Document *document, Asset *asset, const QString &key, const Q
     }
 
     if (key == QLatin1String("chordDiameter")) {
-        if (const std::optional<double> brace = followedBrace(asset, old)) {
+        if (const std::optional<double> brace = followedBraceDiameter(asset, old)) {
             setAssetValue(document, asset, QStringLiteral("braceDiameter"), *brace);
         }
     }
@@ -617,8 +582,7 @@ int placementHostKind(const Document *document, const EquipmentObject *object)
     if (!parent && !parentLink.targetId().isNull()) {
         parent = document->findObject(parentLink.targetId());
     }
-    // The rig member class sits above this code; it is known by its class name.
-    if (parent && parent->inherits("Tavrin::RigMemberObject")) {
+    if (qobject_cast<const RigMemberObject *>(parent)) {
         const auto *generic = dynamic_cast<const AttributeBool *>(
             object->attributeByName(QStringLiteral("isGeneric")));
         return generic && generic->value() ? 1 : 0;

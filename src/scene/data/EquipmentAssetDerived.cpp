@@ -1,7 +1,6 @@
 #include "scene/data/EquipmentAssetDerived.h"
 
 #include "core/AttributeFloat.h"
-#include "core/AttributeInt.h"
 #include "core/AttributeString.h"
 #include "scene/data/Asset.h"
 #include "scene/data/EquipmentAsset.h"
@@ -9,6 +8,8 @@
 #include "scene/data/TrussFinish.h"
 #include "scene/objects/other/AssetInstance.h"
 #include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/TrussAccessoryMesh.h"
+#include "scene/objects/other/TrussValueReader.h"
 
 #include <cmath>
 
@@ -31,22 +32,10 @@ bool has(const DocumentObject *object, const char *key)
     return object->attributeByName(QLatin1String(key)) != nullptr;
 }
 
-// A number as the truss readers see it: float attributes, and integers as doubles.
-std::optional<double> readNumber(const DocumentObject *object, const QString &key)
-{
-    const Attribute *attribute = object->attributeByName(key);
-    if (const auto *f = dynamic_cast<const AttributeFloat *>(attribute)) {
-        return f->value();
-    }
-    if (const auto *i = dynamic_cast<const AttributeInt *>(attribute)) {
-        return double(i->value());
-    }
-    return std::nullopt;
-}
-
 QString readText(const DocumentObject *object, const char *key)
 {
-    const auto *s = dynamic_cast<const AttributeString *>(object->attributeByName(QLatin1String(key)));
+    const auto *s =
+        dynamic_cast<const AttributeString *>(object->attributeByName(QLatin1String(key)));
     return s ? s->value() : QString();
 }
 
@@ -61,20 +50,6 @@ QMap<QString, QVariant> finishValues(const DocumentObject *object)
                                       bagValue(object, QStringLiteral("finish")).toString());
 }
 
-QMap<QString, QVariant> ledLayoutValues(const DocumentObject *object)
-{
-    QMap<QString, QVariant> layout;
-    for (const QString &key : LedWallMesh::layoutKeys()) {
-        if (object->attributeByName(key)) {
-            const QVariant value = bagValue(object, key);
-            if (value.isValid()) {
-                layout.insert(key, value);
-            }
-        }
-    }
-    return layout;
-}
-
 bool isBoundInstance(const DocumentObject *object)
 {
     const auto *placed = qobject_cast<const AssetInstance *>(object);
@@ -86,8 +61,20 @@ double braceDefaultFor(double chord)
     return kBraceRatio * std::max(1.0, chord);
 }
 
-// The brace diameter that follows a chord change, while the brace still holds the default
-// that the old chord gave it.
+} // namespace
+
+QMap<QString, QVariant> ledLayoutValues(const DocumentObject *object)
+{
+    QMap<QString, QVariant> layout;
+    for (const QString &key : LedWallMesh::layoutKeys()) {
+        const QVariant value = bagValue(object, key); // invalid when the attribute is missing
+        if (value.isValid()) {
+            layout.insert(key, value);
+        }
+    }
+    return layout;
+}
+
 std::optional<double> followedBraceDiameter(const DocumentObject *object,
                                             const QVariant &previousChord)
 {
@@ -102,15 +89,14 @@ std::optional<double> followedBraceDiameter(const DocumentObject *object,
     if (!(current > kUnset) || std::abs(current - oldDefault) > oldDefault * 1e-6) {
         return std::nullopt;
     }
-    const double chord = readNumber(object, QStringLiteral("chordDiameter")).value_or(0.0);
+    // Converted like the previous value, so both sides of the comparison read alike.
+    const double chord = bagValue(object, QStringLiteral("chordDiameter")).toDouble();
     const double newDefault = braceDefaultFor(chord > kUnset ? chord : kDefaultChord);
     if (std::abs(newDefault - oldDefault) > kUnset) {
         return newDefault;
     }
     return std::nullopt;
 }
-
-} // namespace
 
 bool isLedScreenHost(const DocumentObject *object)
 {
@@ -129,8 +115,8 @@ void writeDerivedValues(DocumentObject *object, const QString &key, const QVaria
     if (!object) {
         return;
     }
-    if ((key == QLatin1String("finish") || key == QLatin1String("finishes"))
-        && hasFinishPair(object)) {
+    if ((key == QLatin1String("finish") || key == QLatin1String("finishes")) &&
+        hasFinishPair(object)) {
         writeDerivedRouted(object, finishValues(object));
         return;
     }
@@ -145,8 +131,8 @@ void writeDerivedValues(DocumentObject *object, const QString &key, const QVaria
         return;
     }
     if (isLedScreenHost(object) && LedWallMesh::layoutKeys().contains(key)) {
-        writeDerivedRouted(object,
-                           LedWallMesh::reconcileLayoutEdit(ledLayoutValues(object), key, previous));
+        writeDerivedRouted(
+            object, LedWallMesh::reconcileLayoutEdit(ledLayoutValues(object), key, previous));
     }
 }
 
@@ -183,8 +169,10 @@ std::optional<double> derivedDefault(const DocumentObject *object, const QString
     const bool arc = has(object, "arcAngle") && has(object, "radius");
     const bool hinge = !arc && has(object, "hingeLengths");
     const bool junction = !arc && !hinge && has(object, "legDirections");
+    const bool accessory = !arc && !hinge && !junction && has(object, "accessoryKind");
     const bool truss = has(object, "crossSectionShape");
-    const std::optional<double> chordValue = readNumber(object, QStringLiteral("chordDiameter"));
+    const TrussValueReader reader = trussJunctionReaderFor(object);
+    const std::optional<double> chordValue = reader.number(QStringLiteral("chordDiameter"));
     const double chord = chordValue && isSet(*chordValue) ? *chordValue : kDefaultChord;
 
     if (key == QLatin1String("chordDiameter") && truss) {
@@ -199,16 +187,20 @@ std::optional<double> derivedDefault(const DocumentObject *object, const QString
     if (key == QLatin1String("maxHingeAngle") && hinge) {
         return 2.356194490192345;
     }
-    if (key == QLatin1String("legLength")
-        && (hinge
-            || (junction
-                && !readText(object, "cornerStyle").startsWith(QLatin1String("Box"),
-                                                               Qt::CaseInsensitive)))) {
+    if (key == QLatin1String("legLength") &&
+        (hinge || (junction && !reader.text(QStringLiteral("cornerStyle"))
+                                    .startsWith(QLatin1String("Box"), Qt::CaseInsensitive)))) {
         return 5000.0;
     }
-    if (key == QLatin1String("angle") && junction
-        && readText(object, "legDirections").trimmed().isEmpty()) {
+    if (key == QLatin1String("angle") && junction &&
+        reader.text(QStringLiteral("legDirections")).trimmed().isEmpty()) {
         return 1.5707963267948966;
+    }
+    if (key == QLatin1String("bodyLength") && accessory) {
+        const double length = RigMesh::accessoryDefaultBodyLength(trussAccessorySpecFrom(reader));
+        if (length > kUnset) {
+            return length;
+        }
     }
     return std::nullopt;
 }

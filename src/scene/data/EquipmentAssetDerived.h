@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -26,6 +27,12 @@ std::optional<double> derivedDefault(const DocumentObject *object, const QString
 void fillDerivedDefaults(DocumentObject *object);
 // An asset or equipment object of the "LED Screen" type.
 bool isLedScreenHost(const DocumentObject *object);
+// The object's valid bag values of the LED layout keys, by key.
+QMap<QString, QVariant> ledLayoutValues(const DocumentObject *object);
+// The brace diameter that follows a chord change, while the brace still holds the default the
+// previous chord gave it; no value otherwise. Assets and placed pieces share this rule.
+std::optional<double> followedBraceDiameter(const DocumentObject *object,
+                                            const QVariant &previousChord);
 
 } // namespace EquipmentAsset
 

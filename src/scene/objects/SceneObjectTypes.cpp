@@ -5,22 +5,24 @@
 #include "core/SystemDispatcher.h"
 #include "scene/data/ClassCapabilitySystem.h"
 #include "scene/data/PaperProperties.h"
-#include "scene/objects/other/Actor.h"
-#include "scene/objects/other/AssetInstance.h"
-#include "scene/objects/other/EquipmentObject.h"
-#include "scene/objects/other/FixtureSymbol.h"
-#include "scene/objects/other/LightingDevice.h"
-#include "scene/objects/GeneralSceneDescription.h"
 #include "scene/objects/2d/Annotation.h"
 #include "scene/objects/2d/DataTag.h"
 #include "scene/objects/2d/ScaleBar.h"
-#include "scene/objects/other/StageObject.h"
 #include "scene/objects/2d/Viewport.h"
+#include "scene/objects/GeneralSceneDescription.h"
+#include "scene/objects/other/Actor.h"
+#include "scene/objects/other/AssetInstance.h"
 #include "scene/objects/other/CompositeObject.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
 #include "scene/objects/other/ComputedGeometrySystem.h"
+#include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/FixtureSymbol.h"
+#include "scene/objects/other/LightingAccessory.h"
+#include "scene/objects/other/LightingDevice.h"
+#include "scene/objects/other/RigMemberObject.h"
 #include "scene/objects/other/SceneGroup.h"
 #include "scene/objects/other/SceneObject3D.h"
+#include "scene/objects/other/StageObject.h"
 
 namespace Tavrin {
 
@@ -50,6 +52,10 @@ void registerSceneObjectTypes()
                                         [] { return new FixtureSymbol; });
     DocumentObjectFactory::registerType(QStringLiteral("LightingDevice"),
                                         [] { return new LightingDevice; });
+    DocumentObjectFactory::registerType(QStringLiteral("LightingAccessory"),
+                                        [] { return new LightingAccessory; });
+    DocumentObjectFactory::registerType(QStringLiteral("RigMemberObject"),
+                                        [] { return new RigMemberObject; });
     DocumentObjectFactory::registerType(QStringLiteral("StageObject"),
                                         [] { return new StageObject; });
     DocumentObjectFactory::registerType(QStringLiteral("Viewport"), [] { return new Viewport; });

@@ -1,10 +1,15 @@
 // Protects the flattened asset cache: mesh keys and their hash, the matrices and bounds of nested
-// content, dropping exactly the entries a change reaches, and surviving damaged self-nesting.
+// content, truss members and their cached braces, dropping exactly the entries a change reaches,
+// and surviving damaged self-nesting.
 #include "scene/data/AssetGraph.h"
 
+#include "core/AttributeDefinition.h"
+#include "core/AttributeFloat.h"
 #include "core/Document.h"
 #include "scene/data/Asset.h"
 #include "scene/objects/other/Actor.h"
+#include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/RigMemberObject.h"
 #include "scene/objects/other/SceneGroup.h"
 #include "scene/objects/other/SceneObject3D.h"
 
@@ -39,6 +44,21 @@ Actor *addActor(Document &document, Asset *asset)
 
 const Points triangle{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
 
+// A member whose plan equipment is a truss, or a pipe (an untyped schema with a bare diameter).
+RigMemberObject *addMember(Document &document, bool pipe = false)
+{
+    auto *plan = add<EquipmentObject>(document);
+    AttributeDefinition leaf;
+    leaf.key = pipe ? QStringLiteral("diameter") : QStringLiteral("chordDiameter");
+    leaf.type = AttributeType::Float;
+    plan->addDynamicAttribute(leaf);
+    auto *member = add<RigMemberObject>(document);
+    member->children().addLink(plan);
+    plan->parentGroup().setLink(member);
+    member->object2D().setLink(plan);
+    return member;
+}
+
 bool nearlyEqual(const glm::dvec3 &a, const glm::dvec3 &b)
 {
     return glm::all(glm::lessThan(glm::abs(a - b), glm::dvec3(1e-9)));
@@ -70,6 +90,11 @@ private slots:
     void boundsForms();
     void solidOperationShowsResultOnly();
     void sharedFor();
+    void flatTrussesThroughActors();
+    void flatTrussesSkipPipesAndSolids();
+    void flatTrussesEndCycles();
+    void trussBracesAreCached();
+    void planEquipmentIsParticipant();
 };
 
 void tst_AssetGraph::vertexHash_data()
@@ -134,8 +159,8 @@ void tst_AssetGraph::nestedMatrices()
     auto *actor = addActor(document, inner);
     actor->location().setValue({1000, 0, 0});
     outer->childObjects().addLink(actor);
-    outer->contentTransform().setValue(Asset::contentTransformToText(
-        glm::translate(glm::dmat4(1.0), glm::dvec3(0, 0, 7))));
+    outer->contentTransform().setValue(
+        Asset::contentTransformToText(glm::translate(glm::dmat4(1.0), glm::dvec3(0, 0, 7))));
 
     const AssetGraph::CacheEntry &entry = graph.ensureEntry(outer, 0);
     QVERIFY(entry.complete);
@@ -349,8 +374,7 @@ void tst_AssetGraph::boundsForms_data()
     // Vertices run along x from 0 to n-1, all but the last at y 0; the last one sits at y 1.
     QTest::newRow("4096 exact") << 4096 << glm::dvec3(0) << glm::dvec3(0) << true << 4095.0;
     QTest::newRow("4097 by box") << 4097 << glm::dvec3(0) << glm::dvec3(0) << true << 4096.0;
-    QTest::newRow("local box") << 0 << glm::dvec3(-1, -2, -3) << glm::dvec3(4, 5, 6) << true
-                               << 4.0;
+    QTest::newRow("local box") << 0 << glm::dvec3(-1, -2, -3) << glm::dvec3(4, 5, 6) << true << 4.0;
     QTest::newRow("flat local box") << 0 << glm::dvec3(3) << glm::dvec3(3) << false << 0.0;
 }
 
@@ -445,6 +469,130 @@ void tst_AssetGraph::sharedFor()
     QPointer<AssetGraph> guard(graph);
     document.reset();
     QVERIFY(guard.isNull());
+}
+
+void tst_AssetGraph::flatTrussesThroughActors()
+{
+    Document document;
+    auto *inner = add<Asset>(document);
+    auto *outer = add<Asset>(document);
+    auto *group = add<SceneGroup>(document);
+    RigMemberObject *member = addMember(document);
+    member->location().setValue({10, 0, 0});
+    // A member's own parts are not walked, even when one of them is a member.
+    RigMemberObject *part = addMember(document);
+    member->children().addLink(part);
+    group->location().setValue({0, 100, 0});
+    group->children().addLink(member);
+    inner->childObjects().addLink(group);
+    inner->contentTransform().setValue(
+        Asset::contentTransformToText(glm::scale(glm::dmat4(1.0), glm::dvec3(2.0))));
+    auto *middle = add<Asset>(document);
+    auto *innerActor = addActor(document, inner);
+    middle->childObjects().addLink(innerActor);
+    auto *actor = addActor(document, middle);
+    actor->location().setValue({1000, 0, 0});
+    outer->childObjects().addLink(actor);
+    outer->contentTransform().setValue(
+        Asset::contentTransformToText(glm::translate(glm::dmat4(1.0), glm::dvec3(0, 0, 7))));
+
+    const std::vector<FlatTruss> trusses = AssetGraph::flatTrusses(outer);
+    QCOMPARE(int(trusses.size()), 1);
+    const FlatTruss &truss = trusses.front();
+    QCOMPARE(truss.member, member);
+    QVERIFY(truss.actorChain);
+    QCOMPARE(*truss.actorChain, (std::vector<const Actor *>{actor, innerActor}));
+    // Outer content transform, actor, inner content transform (x2), group, member.
+    const glm::dvec3 origin(truss.world * glm::dvec4(0, 0, 0, 1));
+    QVERIFY(nearlyEqual(origin, glm::dvec3(1020, 200, 7)));
+    // Members of the asset's own content have no chain.
+    QVERIFY(!AssetGraph::flatTrusses(inner).front().actorChain);
+    QVERIFY(AssetGraph::flatTrusses(nullptr).empty());
+}
+
+void tst_AssetGraph::flatTrussesSkipPipesAndSolids()
+{
+    Document document;
+    auto *asset = add<Asset>(document);
+    RigMemberObject *truss = addMember(document);
+    asset->childObjects().addLink(addMember(document, true));
+    asset->childObjects().addLink(truss);
+    const std::vector<FlatTruss> trusses = AssetGraph::flatTrusses(asset);
+    QCOMPARE(int(trusses.size()), 1);
+    QCOMPARE(trusses.front().member, truss);
+
+    // An asset built by a solid operation has no members, and brings none in through actors.
+    auto *solid = add<Asset>(document);
+    auto *role = addActor(document, asset);
+    role->csgRole().setValue(2);
+    solid->childObjects().addLink(role);
+    solid->childObjects().addLink(addMember(document));
+    QVERIFY(AssetGraph::flatTrusses(solid).empty());
+    auto *user = add<Asset>(document);
+    user->childObjects().addLink(addActor(document, solid));
+    QVERIFY(AssetGraph::flatTrusses(user).empty());
+}
+
+void tst_AssetGraph::flatTrussesEndCycles()
+{
+    Document document;
+    auto *a = add<Asset>(document);
+    auto *b = add<Asset>(document);
+    auto *group = add<SceneGroup>(document);
+    group->children().addLink(group);
+    group->children().addLink(addMember(document));
+    a->childObjects().addLink(addActor(document, b));
+    a->childObjects().addLink(group);
+    b->childObjects().addLink(addActor(document, a));
+    b->childObjects().addLink(addMember(document));
+    // a's group member once, b's member once through the actor; the way back to a is cut.
+    QCOMPARE(int(AssetGraph::flatTrusses(a).size()), 2);
+}
+
+void tst_AssetGraph::trussBracesAreCached()
+{
+    Document document;
+    AssetGraph graph(&document);
+    auto *asset = add<Asset>(document);
+    RigMemberObject *bare = addMember(document);
+    RigMemberObject *braced = addMember(document);
+    braced->setBraceSoupLocal(triangle);
+    asset->childObjects().addLink(bare);
+    asset->childObjects().addLink(braced);
+
+    const std::vector<FlatTrussBraces> &braces = graph.flatTrussBraces(asset);
+    QCOMPARE(int(AssetGraph::flatTrusses(asset).size()), 2);
+    QCOMPARE(int(braces.size()), 1);
+    QCOMPARE(braces.front().member, braced);
+    QCOMPARE(braces.front().soup, braced->braceSoupLocal());
+    QCOMPARE(braces.front().soupHash, MeshKey::vertexHash(triangle));
+
+    // The next call answers from the entry, without asking the members again.
+    braced->setBraceSoupLocal({});
+    const std::vector<FlatTrussBraces> &again = graph.flatTrussBraces(asset);
+    QCOMPARE(&again, &braces);
+    QCOMPARE(int(again.size()), 1);
+
+    // Anything that drops the entry makes the next call ask again.
+    bare->location().setValue({1, 0, 0});
+    QVERIFY(!graph.hasEntry(asset));
+    QVERIFY(graph.flatTrussBraces(asset).empty());
+    QVERIFY(graph.flatTrussBraces(nullptr).empty());
+}
+
+void tst_AssetGraph::planEquipmentIsParticipant()
+{
+    Document document;
+    AssetGraph graph(&document);
+    auto *asset = add<Asset>(document);
+    RigMemberObject *member = addMember(document);
+    asset->childObjects().addLink(member);
+    graph.ensureEntry(asset, 0);
+    QVERIFY(graph.hasEntry(asset));
+    auto *chord =
+        dynamic_cast<AttributeFloat *>(member->planEquipment()->attributeByName("chordDiameter"));
+    chord->setValue(480.0);
+    QVERIFY(!graph.hasEntry(asset));
 }
 
 QTEST_GUILESS_MAIN(tst_AssetGraph)

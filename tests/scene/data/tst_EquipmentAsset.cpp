@@ -10,9 +10,10 @@
 #include "scene/data/ObjectType.h"
 #include "scene/data/ProceduralActor.h"
 #include "scene/data/SceneDataTypes.h"
+#include "scene/objects/SceneObjectTypes.h"
 #include "scene/objects/other/EquipmentObject.h"
 #include "scene/objects/other/FixtureSymbol.h"
-#include "scene/objects/SceneObjectTypes.h"
+#include "scene/objects/other/RigMemberObject.h"
 #include "storage/DocumentStore.h"
 
 #include <QDir>
@@ -400,6 +401,40 @@ private Q_SLOTS:
         QCOMPARE(EA::bagValue(asset, QStringLiteral("braceDiameter")).toDouble(), expected);
         QCOMPARE(EA::bagValue(a, QStringLiteral("braceDiameter")).toDouble(), expected);
         QCOMPARE(EA::bagValue(a, QStringLiteral("chordDiameter")).toDouble(), 480.0);
+    }
+
+    void placementHostKind_data()
+    {
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<bool>("inMember");
+        QTest::addColumn<int>("isGeneric"); // -1: no such attribute
+        QTest::addColumn<int>("kind");
+        QTest::newRow("generic member plan") << "Box Truss" << true << 1 << 1;
+        QTest::newRow("library member plan") << "Straight Truss" << true << 0 << 0;
+        QTest::newRow("member plan without flag") << "Straight Truss" << true << -1 << 0;
+        QTest::newRow("free straight truss") << "Straight Truss" << false << -1 << 2;
+        QTest::newRow("free other type") << "Speaker" << false << 1 << 0;
+    }
+    void placementHostKind()
+    {
+        QFETCH(QString, typeName);
+        QFETCH(bool, inMember);
+        QFETCH(int, isGeneric);
+        Fixture f(typeName);
+        EquipmentObject *plan = f.place(QStringLiteral("model"));
+        if (isGeneric >= 0) {
+            plan->addDynamicAttribute(leaf(QStringLiteral("isGeneric"), AttributeType::Bool,
+                                           AttributeScope::Editable))
+                ->fromVariant(isGeneric == 1);
+        }
+        if (inMember) {
+            auto *member = f.doc.addObject<RigMemberObject>();
+            member->children().addLink(plan);
+            plan->parentGroup().setLink(member);
+        }
+        QTEST(EA::placementHostKind(&f.doc, plan), "kind");
+        QCOMPARE(EA::isParametricMemberHost(plan), EA::placementHostKind(&f.doc, plan) != 0);
+        QCOMPARE(EA::placementHostKind(nullptr, plan), 0);
     }
 
     void nestedCallsJoinOuterStep()

@@ -1,5 +1,7 @@
 // Protects derived equipment values: the brace that follows the chord only while it holds the
-// old default, the truss and junction defaults, filling a new piece, and LED layout follow-ups.
+// old default, the truss, junction and accessory defaults, filling a new piece, and LED layout
+// follow-ups.
+#include "core/AttributeDefinition.h"
 #include "core/AttributeFloat.h"
 #include "core/AttributeInt.h"
 #include "core/AttributeString.h"
@@ -56,6 +58,8 @@ private slots:
     void braceFollowsChord();
     void defaults_data();
     void defaults();
+    void accessoryBodyLength_data();
+    void accessoryBodyLength();
     void fillNewTruss();
     void ledLayoutFollows();
 };
@@ -79,8 +83,8 @@ void tst_EquipmentAssetDerived::braceFollowsChord()
     QFETCH(double, brace);
     Piece piece;
     Document document;
-    piece.object = static_cast<EquipmentObject *>(
-        document.addObject(std::make_unique<EquipmentObject>()));
+    piece.object =
+        static_cast<EquipmentObject *>(document.addObject(std::make_unique<EquipmentObject>()));
     piece.addString("crossSectionShape", "Square");
     piece.addFloat("chordDiameter", newChord);
     piece.addFloat("braceDiameter", brace);
@@ -95,21 +99,26 @@ void tst_EquipmentAssetDerived::defaults_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<double>("expected"); // -1: no default
     const QStringList truss{"crossSectionShape", "braceDiameter"};
-    QTest::newRow("chord") << truss << "" << "chordDiameter" << 500.0;
-    QTest::newRow("brace") << truss << "" << "braceDiameter" << 275.0;
-    QTest::newRow("braces per metre") << truss << "" << "bracesPerMetre" << 2.0;
-    QTest::newRow("no truss no chord") << QStringList() << "" << "chordDiameter" << -1.0;
-    QTest::newRow("hinge angle") << QStringList{"hingeLengths"} << "" << "maxHingeAngle"
-                                 << 2.356194490192345;
-    QTest::newRow("hinge leg") << QStringList{"hingeLengths"} << "" << "legLength" << 5000.0;
-    QTest::newRow("junction leg") << QStringList{"legDirections"} << "Mitre" << "legLength"
-                                  << 5000.0;
-    QTest::newRow("junction empty style") << QStringList{"legDirections"} << "" << "legLength"
-                                          << 5000.0;
-    QTest::newRow("box junction") << QStringList{"legDirections"} << "box corner" << "legLength"
-                                  << -1.0;
-    QTest::newRow("junction angle") << QStringList{"legDirections"} << "" << "angle"
-                                    << 1.5707963267948966;
+    QTest::newRow("chord") << truss << ""
+                           << "chordDiameter" << 500.0;
+    QTest::newRow("brace") << truss << ""
+                           << "braceDiameter" << 275.0;
+    QTest::newRow("braces per metre") << truss << ""
+                                      << "bracesPerMetre" << 2.0;
+    QTest::newRow("no truss no chord") << QStringList() << ""
+                                       << "chordDiameter" << -1.0;
+    QTest::newRow("hinge angle") << QStringList{"hingeLengths"} << ""
+                                 << "maxHingeAngle" << 2.356194490192345;
+    QTest::newRow("hinge leg") << QStringList{"hingeLengths"} << ""
+                               << "legLength" << 5000.0;
+    QTest::newRow("junction leg") << QStringList{"legDirections"} << "Mitre"
+                                  << "legLength" << 5000.0;
+    QTest::newRow("junction empty style") << QStringList{"legDirections"} << ""
+                                          << "legLength" << 5000.0;
+    QTest::newRow("box junction") << QStringList{"legDirections"} << "box corner"
+                                  << "legLength" << -1.0;
+    QTest::newRow("junction angle") << QStringList{"legDirections"} << ""
+                                    << "angle" << 1.5707963267948966;
     QTest::newRow("arc is no hinge") << QStringList{"arcAngle", "radius", "hingeLengths"} << ""
                                      << "maxHingeAngle" << -1.0;
 }
@@ -122,8 +131,8 @@ void tst_EquipmentAssetDerived::defaults()
     QFETCH(double, expected);
     Piece piece;
     Document document;
-    piece.object = static_cast<EquipmentObject *>(
-        document.addObject(std::make_unique<EquipmentObject>()));
+    piece.object =
+        static_cast<EquipmentObject *>(document.addObject(std::make_unique<EquipmentObject>()));
     for (const QString &name : shape) {
         if (name == QLatin1String("legDirections") || name == QLatin1String("crossSectionShape")) {
             piece.addString(name, QString());
@@ -142,12 +151,64 @@ void tst_EquipmentAssetDerived::defaults()
     }
 }
 
+void tst_EquipmentAssetDerived::accessoryBodyLength_data()
+{
+    QTest::addColumn<QString>("accessoryKind");
+    QTest::addColumn<QVariantList>("overallDimensions"); // empty: no such attribute
+    QTest::addColumn<double>("bodyLength");
+    QTest::addColumn<bool>("junction");
+    QTest::addColumn<double>("expected"); // -1: no default
+    QTest::newRow("base plate") << "Base Plate" << QVariantList() << 0.0 << false << 1000.0;
+    QTest::newRow("base plate, overall height")
+        << "Base Plate" << QVariantList{0.0, 0.0, 1200.0} << 0.0 << false << 1100.0;
+    QTest::newRow("coupler") << "coupler" << QVariantList() << 0.0 << false << 500.0;
+    QTest::newRow("gate, overall length")
+        << "Gate" << QVariantList{4000.0} << 0.0 << false << 4000.0;
+    QTest::newRow("dolly has none") << "Dolly" << QVariantList() << 0.0 << false << -1.0;
+    QTest::newRow("unknown kind has none") << "Cart" << QVariantList() << 0.0 << false << -1.0;
+    QTest::newRow("set length") << "Coupler" << QVariantList() << 800.0 << false << -1.0;
+    QTest::newRow("junction is no accessory") << "Coupler" << QVariantList() << 0.0 << true << -1.0;
+}
+
+void tst_EquipmentAssetDerived::accessoryBodyLength()
+{
+    QFETCH(QString, accessoryKind);
+    QFETCH(QVariantList, overallDimensions);
+    QFETCH(double, bodyLength);
+    QFETCH(bool, junction);
+    QFETCH(double, expected);
+    Piece piece;
+    Document document;
+    piece.object =
+        static_cast<EquipmentObject *>(document.addObject(std::make_unique<EquipmentObject>()));
+    piece.addString("accessoryKind", accessoryKind);
+    piece.addFloat("bodyLength", bodyLength);
+    if (!overallDimensions.isEmpty()) {
+        AttributeDefinition leaf;
+        leaf.key = "overallDimensions";
+        leaf.type = AttributeType::Float;
+        leaf.shape = AttributeShape::List;
+        piece.object->addDynamicAttribute(leaf)->fromVariant(overallDimensions);
+    }
+    if (junction) {
+        piece.addString("legDirections", QString());
+    }
+    const std::optional<double> value = EquipmentAsset::derivedDefault(piece.object, "bodyLength");
+    QCOMPARE(value.has_value(), expected >= 0.0);
+    if (value) {
+        QCOMPARE(*value, expected);
+    }
+    // Only shown as a default, never filled in.
+    EquipmentAsset::fillDerivedDefaults(piece.object);
+    QCOMPARE(piece.value("bodyLength"), bodyLength);
+}
+
 void tst_EquipmentAssetDerived::fillNewTruss()
 {
     Piece piece;
     Document document;
-    piece.object = static_cast<EquipmentObject *>(
-        document.addObject(std::make_unique<EquipmentObject>()));
+    piece.object =
+        static_cast<EquipmentObject *>(document.addObject(std::make_unique<EquipmentObject>()));
     piece.addString("crossSectionShape", "Triangle");
     piece.addFloat("chordDiameter", 0.0);
     piece.addFloat("braceDiameter", std::numeric_limits<double>::quiet_NaN());
@@ -169,8 +230,8 @@ void tst_EquipmentAssetDerived::ledLayoutFollows()
 {
     Piece piece;
     Document document;
-    piece.object = static_cast<EquipmentObject *>(
-        document.addObject(std::make_unique<EquipmentObject>()));
+    piece.object =
+        static_cast<EquipmentObject *>(document.addObject(std::make_unique<EquipmentObject>()));
     piece.addInt("panelCountH", 10);
     piece.addFloat("panelWidth", 5000.0);
     piece.addFloat("physicalWidth", 40000.0);

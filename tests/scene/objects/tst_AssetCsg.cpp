@@ -1,5 +1,6 @@
 // Protects asset boolean solids: correct volumes, an input hash that changes exactly when the
-// inputs do, results kept on failure, the triangle budget, undo, and source-face lookup.
+// inputs do (nested content included, even when the document held its signals back), results
+// kept on failure, the triangle budget, undo, and source-face lookup.
 
 #include "scene/objects/other/AssetCsg.h"
 
@@ -35,9 +36,9 @@ Soup unitCube()
 struct Scene
 {
     Document doc;
-    Asset *solid = nullptr;     // the boolean asset
+    Asset *solid = nullptr; // the boolean asset
     SceneObject3D *base = nullptr;
-    Asset *tool = nullptr;      // the operand's asset
+    Asset *tool = nullptr; // the operand's asset
     SceneObject3D *toolMesh = nullptr;
     Actor *operand = nullptr;
 
@@ -102,6 +103,8 @@ private slots:
     void failureKeepsOldResult_data();
     void failureKeepsOldResult();
     void nestedSolidsEvaluateInsideOut();
+    void nestedEditAfterEvaluation_data();
+    void nestedEditAfterEvaluation();
     void reconcileRewritesOnlyStaleResults();
     void undoRestoresResult();
     void sourceFace_data();
@@ -171,15 +174,15 @@ void TestAssetCsg::onlyFirstResultChildIsUsed()
     // Neither result child feeds back into the inputs.
     QVERIFY(AssetCsg::evaluate(&s.doc, s.solid).changed);
     QCOMPARE(AssetCsg::resultChild(s.solid), first);
-    QVERIFY(SceneTest::near(MeshTestShapes::signedVolume(first->meshVertices().value()), 0.875,
-                            1e-9));
+    QVERIFY(
+        SceneTest::near(MeshTestShapes::signedVolume(first->meshVertices().value()), 0.875, 1e-9));
     QCOMPARE(second->meshVertices().value(), unitCube());
     QVERIFY(second->csgInputHash().value().isEmpty());
 
     s.operand->location().setValue(glm::dvec3(0.5, 0.5, 0.75));
     QVERIFY(AssetCsg::evaluate(&s.doc, s.solid).changed);
-    QVERIFY(SceneTest::near(MeshTestShapes::signedVolume(first->meshVertices().value()), 0.9375,
-                            1e-9));
+    QVERIFY(
+        SceneTest::near(MeshTestShapes::signedVolume(first->meshVertices().value()), 0.9375, 1e-9));
 }
 
 void TestAssetCsg::knownHashes()
@@ -222,24 +225,22 @@ void TestAssetCsg::hashFollowsInputs_data()
     }) << true;
     QTest::newRow("operand role") << Edit([](Scene &s) { s.operand->csgRole().setValue(3); })
                                   << true;
-    QTest::newRow("operand moved") << Edit([](Scene &s) {
-        s.operand->rotation().setValue(glm::dvec3(0, 0, 0.1));
-    }) << true;
+    QTest::newRow("operand moved")
+        << Edit([](Scene &s) { s.operand->rotation().setValue(glm::dvec3(0, 0, 0.1)); }) << true;
     QTest::newRow("operand content transform") << Edit([](Scene &s) {
         s.tool->contentTransform().setValue(
             Asset::contentTransformToText(glm::translate(glm::dmat4(1.0), glm::dvec3(0, 0, 1))));
     }) << true;
-    QTest::newRow("shared model named") << Edit([](Scene &s) {
-        s.base->meshAssetId().setValue(QStringLiteral("model-a"));
-    }) << true;
+    QTest::newRow("shared model named")
+        << Edit([](Scene &s) { s.base->meshAssetId().setValue(QStringLiteral("model-a")); })
+        << true;
     QTest::newRow("base grouped in place") << Edit([](Scene &s) {
         auto *group = add<SceneGroup>(s.doc);
         s.solid->childObjects().removeLink(s.base);
         group->children().addLink(s.base);
         s.solid->childObjects().addLink(group);
     }) << false;
-    QTest::newRow("label") << Edit([](Scene &s) { s.base->label().setValue("renamed"); })
-                           << false;
+    QTest::newRow("label") << Edit([](Scene &s) { s.base->label().setValue("renamed"); }) << false;
     QTest::newRow("edges") << Edit([](Scene &s) {
         s.base->meshEdges().setValue({glm::dvec3(0), glm::dvec3(1)});
     }) << false;
@@ -360,19 +361,68 @@ void TestAssetCsg::nestedSolidsEvaluateInsideOut()
     const AssetCsg::EvalReport first = AssetCsg::evaluate(&s.doc, outer);
     QVERIFY(first.changed);
     QVERIFY(AssetCsg::resultChild(s.solid));
-    QVERIFY(SceneTest::near(MeshTestShapes::signedVolume(
-                                AssetCsg::resultChild(outer)->meshVertices().value()),
-                            0.875, 1e-9));
+    QVERIFY(SceneTest::near(
+        MeshTestShapes::signedVolume(AssetCsg::resultChild(outer)->meshVertices().value()), 0.875,
+        1e-9));
 
     // A change inside the inner solid, evaluated there first as the push/pull tool does.
     s.operand->location().setValue(glm::dvec3(0.5, 0.5, 0.75));
     QVERIFY(AssetCsg::evaluate(&s.doc, s.solid).changed);
     QCOMPARE(AssetCsg::reevaluateAncestors(&s.doc, s.solid), 1);
-    QVERIFY(SceneTest::near(MeshTestShapes::signedVolume(
-                                AssetCsg::resultChild(outer)->meshVertices().value()),
-                            1.0 - 0.125 / 2, 1e-9));
+    QVERIFY(SceneTest::near(
+        MeshTestShapes::signedVolume(AssetCsg::resultChild(outer)->meshVertices().value()),
+        1.0 - 0.125 / 2, 1e-9));
     QCOMPARE(AssetCsg::reevaluateAncestors(&s.doc, s.solid), 0);
     QCOMPARE(AssetCsg::reevaluateAncestors(&s.doc, nullptr), 0);
+}
+
+void TestAssetCsg::nestedEditAfterEvaluation_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("signals on") << 0;
+    QTest::newRow("silent document") << 1;
+    QTest::newRow("bulk add open") << 2;
+}
+
+void TestAssetCsg::nestedEditAfterEvaluation()
+{
+    // outer unites the inner solid, which cuts the tool asset's cube: outer -> inner -> tool.
+    QFETCH(int, mode);
+    Scene s(2, glm::dvec3(0.5));
+    auto *outer = add<Asset>(s.doc);
+    s.addActor(outer, s.solid, 1, glm::dvec3(10, 0, 0));
+    QVERIFY(AssetCsg::evaluate(&s.doc, outer).changed);
+    const QString outerHash = AssetCsg::inputHash(AssetCsg::collect(&s.doc, outer));
+    const QString innerHash = s.hash();
+
+    // Two levels down, with the document's change signals held back in the later modes: the
+    // flattened content cached by the first evaluation no longer describes the tool.
+    if (mode == 1) {
+        s.doc.setSilent(true);
+    } else if (mode == 2) {
+        s.doc.beginBulkAdd();
+    }
+    s.toolMesh->location().setValue(glm::dvec3(0, 0, 0.25));
+    const AssetCsg::EvalReport report = AssetCsg::evaluate(&s.doc, outer);
+    const QString innerAfter = AssetCsg::resultChild(s.solid)->csgInputHash().value();
+    const QString outerAfter = AssetCsg::resultChild(outer)->csgInputHash().value();
+    if (mode == 1) {
+        s.doc.setSilent(false);
+    } else if (mode == 2) {
+        s.doc.endBulkAdd();
+    }
+
+    QVERIFY(report.changed && report.resolved);
+    QVERIFY(innerAfter != innerHash);
+    QVERIFY(outerAfter != outerHash);
+    QCOMPARE(innerAfter, s.hash());
+    QCOMPARE(outerAfter, AssetCsg::inputHash(AssetCsg::collect(&s.doc, outer)));
+    // The cube now overlaps the base by 0.5 x 0.5 x 0.25.
+    for (Asset *asset : {s.solid, outer}) {
+        QVERIFY(SceneTest::near(
+            MeshTestShapes::signedVolume(AssetCsg::resultChild(asset)->meshVertices().value()),
+            1.0 - 0.0625, 1e-9));
+    }
 }
 
 void TestAssetCsg::reconcileRewritesOnlyStaleResults()
@@ -428,10 +478,10 @@ void TestAssetCsg::sourceFace_data()
 
     const glm::dvec3 half(0.5);
     const glm::dvec3 px(1, 0, 0);
-    QTest::newRow("base face") << 2 << half << glm::dvec3(1, 0.3, 0.1) << px << true << false
-                               << 10 << false;
-    QTest::newRow("normal of any length") << 2 << half << glm::dvec3(1, 0.3, 0.1) << 7.0 * px
-                                          << true << false << 10 << false;
+    QTest::newRow("base face") << 2 << half << glm::dvec3(1, 0.3, 0.1) << px << true << false << 10
+                               << false;
+    QTest::newRow("normal of any length")
+        << 2 << half << glm::dvec3(1, 0.3, 0.1) << 7.0 * px << true << false << 10 << false;
     QTest::newRow("cut face of a difference")
         << 2 << half << glm::dvec3(0.5, 0.9, 0.7) << px << true << true << 9 << true;
     QTest::newRow("within plane tolerance")
@@ -439,27 +489,25 @@ void TestAssetCsg::sourceFace_data()
     QTest::newRow("beyond plane tolerance")
         << 2 << half << glm::dvec3(1 + 1.1e-4, 0.3, 0.1) << px << false << false << 0 << false;
     QTest::newRow("normal tilted too far")
-        << 2 << half << glm::dvec3(1, 0.3, 0.1) << glm::dvec3(1, 0.035, 0) << false << false
-        << 0 << false;
+        << 2 << half << glm::dvec3(1, 0.3, 0.1) << glm::dvec3(1, 0.035, 0) << false << false << 0
+        << false;
     QTest::newRow("normal tilted within") << 2 << half << glm::dvec3(1, 0.3, 0.1)
-                                          << glm::dvec3(1, 0.03, 0) << true << false << 10
-                                          << false;
+                                          << glm::dvec3(1, 0.03, 0) << true << false << 10 << false;
     QTest::newRow("outside every triangle")
         << 2 << half << glm::dvec3(1, 1.01, 0.5) << px << false << false << 0 << false;
-    QTest::newRow("zero normal") << 2 << half << glm::dvec3(1, 0.3, 0.1) << glm::dvec3(0)
-                                 << false << false << 0 << false;
+    QTest::newRow("zero normal") << 2 << half << glm::dvec3(1, 0.3, 0.1) << glm::dvec3(0) << false
+                                 << false << 0 << false;
     // The operand's floor lies in the base's floor plane: the face that points the way the
     // picked face does wins; with both facing the same, the first (the base) wins.
-    QTest::newRow("coplanar, base aligned") << 2 << glm::dvec3(0.5, 0.5, 0)
-                                            << glm::dvec3(0.7, 0.6, 0) << glm::dvec3(0, 0, -1)
-                                            << true << false << 1 << false;
-    QTest::newRow("coplanar, operand aligned") << 2 << glm::dvec3(0.5, 0.5, 0)
-                                               << glm::dvec3(0.7, 0.6, 0) << glm::dvec3(0, 0, 1)
-                                               << true << true << 1 << true;
-    QTest::newRow("coplanar union, first wins") << 1 << glm::dvec3(0.5, 0.5, 0)
-                                                << glm::dvec3(0.7, 0.6, 0)
-                                                << glm::dvec3(0, 0, -1) << true << false << 1
-                                                << false;
+    QTest::newRow("coplanar, base aligned")
+        << 2 << glm::dvec3(0.5, 0.5, 0) << glm::dvec3(0.7, 0.6, 0) << glm::dvec3(0, 0, -1) << true
+        << false << 1 << false;
+    QTest::newRow("coplanar, operand aligned")
+        << 2 << glm::dvec3(0.5, 0.5, 0) << glm::dvec3(0.7, 0.6, 0) << glm::dvec3(0, 0, 1) << true
+        << true << 1 << true;
+    QTest::newRow("coplanar union, first wins")
+        << 1 << glm::dvec3(0.5, 0.5, 0) << glm::dvec3(0.7, 0.6, 0) << glm::dvec3(0, 0, -1) << true
+        << false << 1 << false;
 }
 
 void TestAssetCsg::sourceFace()

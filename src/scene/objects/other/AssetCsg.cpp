@@ -3,8 +3,8 @@
 #include "core/Document.h"
 #include "scene/data/Asset.h"
 #include "scene/data/AssetGraph.h"
-#include "scene/objects/other/Actor.h"
 #include "scene/objects/Transform3D.h"
+#include "scene/objects/other/Actor.h"
 #include "scene/objects/other/MeshBoolean.h"
 #include "scene/objects/other/SceneGroup.h"
 #include "scene/objects/other/SceneObject3D.h"
@@ -44,30 +44,16 @@ glm::dmat4 matrixOf(const SceneObject *object)
     return object->localTransform().toMatrix();
 }
 
-// The vertex hash of the mesh key, so the solids and the views agree on one value per vertex
-// list (cached on the object).
-quint64 vertexHash(const SceneObject3D *object)
-{
-    return AssetGraph::meshKeyFor(object).contentHash;
-}
-
-Contribution contributionFor(const SceneObject3D *object, const glm::dmat4 &transform)
+Contribution contributionFor(const SceneObject3D *object, const MeshKey &key,
+                             const glm::dmat4 &transform)
 {
     Contribution c;
-    c.object = object;
+    c.meshAssetId = key.meshAssetId;
+    c.meshPartKey = key.meshPartKey;
+    c.contentHash = key.contentHash;
     c.transform = transform;
-    c.meshAssetId = object->meshAssetId().value();
-    if (!c.meshAssetId.isEmpty()) {
-        c.meshPartKey = object->meshPartKey().value();
-    } else {
-        c.contentHash = vertexHash(object);
-    }
+    c.object = object;
     return c;
-}
-
-bool isEmptyKey(const Contribution &c)
-{
-    return c.meshAssetId.isEmpty() && c.meshPartKey.isEmpty() && c.contentHash == 0;
 }
 
 glm::dmat4 pivotShift(const SceneObject3D *object)
@@ -91,69 +77,38 @@ bool hasRoleActor(const Asset *asset)
     return false;
 }
 
-// The meshes an asset shows, with their matrices into the asset's frame (content transform
-// included): nested actors and groups expanded depth first, and a boolean asset reduced to its
-// result child. Cycles and nesting past the depth limit contribute nothing.
-void flattenInto(const std::vector<DocumentObject *> &objects, const glm::dmat4 &parent,
-                 std::vector<Contribution> &out, QSet<const DocumentObject *> &path, int depth);
-
-void flattenAsset(const Asset *asset, const glm::dmat4 &parent, std::vector<Contribution> &out,
-                  QSet<const DocumentObject *> &path, int depth)
+// Every public operation starts here, so a call made while signals are held back (the loader
+// reconciles silently) reads the document rather than what the cache remembers of it. Within
+// the call no entry goes stale through our own writes: nested assets are evaluated before
+// anything that reads their entries, and entries cut by a cycle are rebuilt at every request.
+void forgetUnseenChanges(Document *document)
 {
-    if (!asset || depth > MaxDepth || path.contains(asset)) {
-        return;
-    }
-    const glm::dmat4 frame = parent * Asset::contentTransformFromText(asset->contentTransform().value());
-    if (hasRoleActor(asset)) {
-        if (const SceneObject3D *result = resultChild(asset)) {
-            Contribution c = contributionFor(result, frame * matrixOf(result) * pivotShift(result));
-            if (!isEmptyKey(c)) {
-                out.push_back(std::move(c));
-            }
-        }
-        return;
-    }
-    path.insert(asset);
-    flattenInto(asset->childObjects().targets(), frame, out, path, depth + 1);
-    path.remove(asset);
-}
-
-void flattenInto(const std::vector<DocumentObject *> &objects, const glm::dmat4 &parent,
-                 std::vector<Contribution> &out, QSet<const DocumentObject *> &path, int depth)
-{
-    if (depth > MaxDepth) {
-        return;
-    }
-    for (const DocumentObject *object : objects) {
-        if (const auto *actor = qobject_cast<const Actor *>(object)) {
-            flattenAsset(assetOf(actor), parent * matrixOf(actor), out, path, depth + 1);
-        } else if (const auto *group = qobject_cast<const SceneGroup *>(object)) {
-            if (path.contains(group)) {
-                continue;
-            }
-            path.insert(group);
-            flattenInto(group->children().targets(), parent * matrixOf(group), out, path,
-                        depth + 1);
-            path.remove(group);
-        } else if (const auto *mesh = qobject_cast<const SceneObject3D *>(object)) {
-            Contribution c = contributionFor(mesh, parent * matrixOf(mesh) * pivotShift(mesh));
-            if (!isEmptyKey(c)) {
-                out.push_back(std::move(c));
-            }
-        }
+    // While the document holds its change signals back (silent writes, bulk adds) the shared
+    // graph cannot see edits, so anything it cached may describe content that is gone.
+    if (document->isSilent() || document->isBulkAdding()) {
+        AssetGraph::sharedFor(document)->clear();
     }
 }
 
-void addActorMeshes(const Actor *actor, const Asset *nested, const glm::dmat4 &parent,
-                    std::vector<Contribution> &out)
+// The meshes an actor brings in, as the views draw them: the flattened entry of its asset
+// (nested actors and groups expanded, a boolean asset reduced to its result child), carried by
+// parent x T(actor). The entry is read through before anything can rebuild it.
+void addActorMeshes(AssetGraph &graph, const Actor *actor, const Asset *nested,
+                    const glm::dmat4 &parent, std::vector<Contribution> &out)
 {
-    QSet<const DocumentObject *> path;
-    flattenAsset(nested, parent * matrixOf(actor), out, path, 0);
+    const glm::dmat4 frame = parent * matrixOf(actor);
+    const AssetGraph::CacheEntry &entry = graph.ensureEntry(nested, 0);
+    for (const FlatMesh &flat : entry.meshes) {
+        if (flat.object) {
+            out.push_back(contributionFor(flat.object, flat.key, frame * flat.world));
+        }
+    }
 }
 
 // A damaged file can list a group inside itself; path holds the groups being walked.
-void collectOwnInto(const std::vector<DocumentObject *> &objects, const glm::dmat4 &matrix,
-                    std::vector<Contribution> &out, QSet<const DocumentObject *> &path, int depth)
+void collectOwnInto(AssetGraph &graph, const std::vector<DocumentObject *> &objects,
+                    const glm::dmat4 &matrix, std::vector<Contribution> &out,
+                    QSet<const DocumentObject *> &path, int depth)
 {
     if (depth > MaxDepth) {
         return;
@@ -161,19 +116,20 @@ void collectOwnInto(const std::vector<DocumentObject *> &objects, const glm::dma
     for (const DocumentObject *object : objects) {
         if (const auto *actor = qobject_cast<const Actor *>(object)) {
             if (const Asset *nested = assetOf(actor)) {
-                addActorMeshes(actor, nested, matrix, out);
+                addActorMeshes(graph, actor, nested, matrix, out);
             }
         } else if (const auto *group = qobject_cast<const SceneGroup *>(object)) {
             if (path.contains(group)) {
                 continue;
             }
             path.insert(group);
-            collectOwnInto(group->children().targets(), matrix * matrixOf(group), out, path,
+            collectOwnInto(graph, group->children().targets(), matrix * matrixOf(group), out, path,
                            depth + 1);
             path.remove(group);
         } else if (const auto *mesh = qobject_cast<const SceneObject3D *>(object)) {
             if (mesh->meshRole().value() != 1) {
-                out.push_back(contributionFor(mesh, matrix * matrixOf(mesh) * pivotShift(mesh)));
+                out.push_back(contributionFor(mesh, AssetGraph::meshKeyFor(mesh),
+                                              matrix * matrixOf(mesh) * pivotShift(mesh)));
             }
         }
     }
@@ -234,10 +190,7 @@ QList<const Asset *> parentsOf(Document *document, const Asset *asset)
 class Hasher
 {
 public:
-    void feed(quint64 x)
-    {
-        m_state = splitMixFinal((m_state ^ x) + 0x9e3779b97f4a7c15ULL);
-    }
+    void feed(quint64 x) { m_state = splitMixFinal((m_state ^ x) + 0x9e3779b97f4a7c15ULL); }
     void feed(const QString &text)
     {
         const QByteArray bytes = text.toUtf8();
@@ -289,8 +242,7 @@ SceneObject3D *ensureResultChild(Document *document, Asset *asset)
 }
 
 void evaluateSubtree(Document *document, Asset *asset, const MeshProvider &provider,
-                     QSet<const Asset *> &visited, int depth, int &changedCount,
-                     EvalReport *report)
+                     QSet<const Asset *> &visited, int depth, int &changedCount, EvalReport *report)
 {
     if (!document || !asset || depth > MaxDepth || visited.contains(asset)) {
         return;
@@ -385,8 +337,8 @@ void testContribution(const Contribution &contribution, bool flipped, const glm:
             continue;
         }
         const double dist = std::abs(glm::dot(n, point - a));
-        const double longest = std::max(
-            {glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+        const double longest =
+            std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
         if (!(dist <= 1e-6 * longest + 1e-4)) {
             continue;
         }
@@ -411,8 +363,8 @@ void testContribution(const Contribution &contribution, bool flipped, const glm:
         candidate.reversed = cosine < 0.0;
         candidate.aligned = candidate.reversed == flipped;
         candidate.dist = dist;
-        const bool better = !best.contribution || (candidate.aligned && !best.aligned)
-                            || (candidate.aligned == best.aligned && candidate.dist < best.dist);
+        const bool better = !best.contribution || (candidate.aligned && !best.aligned) ||
+                            (candidate.aligned == best.aligned && candidate.dist < best.dist);
         if (better) {
             best = candidate;
         }
@@ -494,6 +446,7 @@ Collected collect(Document *document, const Asset *asset)
     if (!document || !asset) {
         return collected;
     }
+    AssetGraph &graph = *AssetGraph::sharedFor(document);
     const std::vector<DocumentObject *> children = asset->childObjects().targets();
     for (DocumentObject *child : children) {
         const auto *actor = qobject_cast<const Actor *>(child);
@@ -501,13 +454,13 @@ Collected collect(Document *document, const Asset *asset)
             if (const Asset *nested = assetOf(actor)) {
                 Operand operand;
                 operand.role = actor->csgRole().value();
-                addActorMeshes(actor, nested, glm::dmat4(1.0), operand.parts);
+                addActorMeshes(graph, actor, nested, glm::dmat4(1.0), operand.parts);
                 collected.operands.push_back(std::move(operand));
             }
             continue;
         }
         QSet<const DocumentObject *> path;
-        collectOwnInto({child}, glm::dmat4(1.0), collected.own, path, 0);
+        collectOwnInto(graph, {child}, glm::dmat4(1.0), collected.own, path, 0);
     }
     return collected;
 }
@@ -549,8 +502,8 @@ ComputeOutcome compute(const Inputs &inputs)
         const qint64 triangles = qint64(acc.size() / 3) + qint64(op.soup.size() / 3);
         if (triangles > TriangleBudget) {
             outcome.failed = true;
-            outcome.message = QStringLiteral("CSG input exceeds the %1-triangle budget")
-                                  .arg(TriangleBudget);
+            outcome.message =
+                QStringLiteral("CSG input exceeds the %1-triangle budget").arg(TriangleBudget);
             return outcome;
         }
         if (acc.empty()) {
@@ -587,6 +540,7 @@ EvalReport evaluate(Document *document, Asset *asset, const MeshProvider &provid
     if (!document || !asset) {
         return report;
     }
+    forgetUnseenChanges(document);
     QSet<const Asset *> visited;
     int changed = 0;
     evaluateSubtree(document, asset, provider, visited, 0, changed, &report);
@@ -598,6 +552,7 @@ int reevaluateAncestors(Document *document, const Asset *asset, const MeshProvid
     if (!document || !asset) {
         return 0;
     }
+    forgetUnseenChanges(document);
     QList<const Asset *> stack = parentsOf(document, asset);
     QSet<const Asset *> seen;
     QList<Asset *> listed;
@@ -625,6 +580,7 @@ bool reconcileAfterLoad(Document *document, const MeshProvider &provider)
     if (!document) {
         return false;
     }
+    forgetUnseenChanges(document);
     QList<Asset *> assets;
     for (const auto &object : document->objects()) {
         auto *asset = qobject_cast<Asset *>(object.get());
@@ -644,9 +600,10 @@ bool resolveSourceFace(Document *document, const Asset *asset, const glm::dvec3 
                        const glm::dvec3 &normal, SourceFace &out, const MeshProvider &provider)
 {
     const double length = glm::length(normal);
-    if (!(length > 1e-12)) {
+    if (!document || !(length > 1e-12)) {
         return false;
     }
+    forgetUnseenChanges(document);
     return resolveSourceFaceIn(document, asset, point, normal / length, out, provider, 0);
 }
 

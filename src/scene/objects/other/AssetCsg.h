@@ -95,9 +95,9 @@ struct ComputeOutcome
 struct SourceFace
 {
     SceneObject3D *object = nullptr;
-    qint32 triangle = 0; // three points per triangle in the object's soup
+    qint32 triangle = 0;       // three points per triangle in the object's soup
     glm::dmat4 transform{1.0}; // object mesh coordinates -> children of the asset asked
-    bool reversed = false; // the input triangle faces away from the picked face's normal
+    bool reversed = false;     // the input triangle faces away from the picked face's normal
 };
 
 // Whether the asset holds at least one Actor with a non-zero CsgRole among its ChildObjects.
@@ -129,7 +129,8 @@ bool resolveSourceFace(Document *document, const Asset *asset, const glm::dvec3 
 // --- building blocks, shared by evaluation and the face lookup ---------------------------
 
 // The inputs of the asset: its own plain content (result children excluded) and one operand
-// per top-level role actor whose asset resolves.
+// per top-level role actor whose asset resolves. What actors bring in is read from the
+// document's shared asset graph, exactly as the views draw it.
 Collected collect(Document *document, const Asset *asset);
 // The input hash text: lower-case hexadecimal without leading zeros.
 QString inputHash(const Collected &collected);

@@ -1,6 +1,8 @@
 #include "scene/objects/other/EquipmentObject.h"
 
+#include "core/PerfStages.h"
 #include "scene/data/ObjectType.h"
+#include "scene/objects/other/TrussValueReader.h"
 
 #include <algorithm>
 
@@ -43,6 +45,53 @@ QString EquipmentObject::equipmentTypeName() const
 {
     const auto *type = qobject_cast<const ObjectType *>(objectType().target());
     return type ? type->name().value() : QString();
+}
+
+namespace {
+
+bool hasLeaf(const EquipmentObject *object, const char *key)
+{
+    return object->attributeByName(QLatin1String(key)) != nullptr;
+}
+
+bool isArcSchema(const EquipmentObject *object)
+{
+    return hasLeaf(object, "arcAngle") && hasLeaf(object, "radius");
+}
+
+} // namespace
+
+bool EquipmentObject::isTrussJunction() const
+{
+    return !isArcSchema(this) && (hasLeaf(this, "legDirections") || hasLeaf(this, "hingeLengths"));
+}
+
+bool EquipmentObject::isTrussAccessory() const
+{
+    return hasLeaf(this, "accessoryKind") && !isArcSchema(this) && !isTrussJunction();
+}
+
+RigMesh::MemberForm EquipmentObject::memberForm() const
+{
+    PerfStages::count(PerfStages::MemberForm);
+    if (isArcSchema(this)) {
+        return RigMesh::MemberForm::Arc;
+    }
+    if (hasLeaf(this, "legDirections") || hasLeaf(this, "hingeLengths")) {
+        return RigMesh::MemberForm::Junction;
+    }
+    if (hasLeaf(this, "accessoryKind")) {
+        return RigMesh::MemberForm::Accessory;
+    }
+    return RigMesh::MemberForm::Straight;
+}
+
+RigMesh::AccessorySpec EquipmentObject::trussAccessorySpec() const
+{
+    if (!isTrussAccessory()) {
+        return RigMesh::AccessorySpec();
+    }
+    return trussAccessorySpecFrom(trussJunctionReaderFor(this));
 }
 
 } // namespace Tavrin

@@ -2,6 +2,8 @@
 
 #include "core/AttributeStringList.h"
 #include "scene/objects/other/AssetInstance.h"
+#include "scene/objects/other/RigMesh.h"
+#include "scene/objects/other/TrussAccessoryMesh.h"
 
 namespace Tavrin {
 
@@ -25,6 +27,15 @@ public:
 
     // The Name of the object's type; empty without one.
     QString equipmentTypeName() const;
+
+    // What the schema describes, told by which leaves it has (whatever their kind): an arc has
+    // both "arcAngle" and "radius"; a junction or hinge "legDirections" or "hingeLengths"; an
+    // accessory "accessoryKind".
+    bool isTrussJunction() const;
+    bool isTrussAccessory() const;
+    RigMesh::MemberForm memberForm() const;
+    // The accessory spec of the schema; the defaults (an Other piece) when this is no accessory.
+    RigMesh::AccessorySpec trussAccessorySpec() const;
 
     AttributeStringList &schemaOverrides() { return m_schemaOverrides; }
     const AttributeStringList &schemaOverrides() const { return m_schemaOverrides; }

@@ -11,8 +11,8 @@ QList<DocumentObject *> accessoriesOf(const LightingDevice *device)
     if (!device) {
         return out;
     }
-    const auto *list =
-        dynamic_cast<const AttributeLinkList *>(device->attributeByName(QStringLiteral("Accessories")));
+    const auto *list = dynamic_cast<const AttributeLinkList *>(
+        device->attributeByName(QStringLiteral("Accessories")));
     if (!list) {
         return out;
     }

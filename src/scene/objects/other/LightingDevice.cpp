@@ -1,11 +1,20 @@
 #include "scene/objects/other/LightingDevice.h"
 
 #include "core/Document.h"
+#include "scene/objects/Transform3D.h"
+#include "scene/objects/other/FixtureMounts.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
 
 namespace Tavrin {
 
 LightingDevice::LightingDevice()
 {
+    addAttribute(&m_orientFrame, QStringLiteral("OrientFrame"));
+    addAttribute(&m_orientMode, QStringLiteral("OrientMode"));
+    addAttribute(&m_standUpright, QStringLiteral("StandUpright"));
     addAttribute(&m_authoredPose, QStringLiteral("AuthoredPose"));
 }
 
@@ -14,6 +23,53 @@ LightingDevice::~LightingDevice() = default;
 QString LightingDevice::typeName() const
 {
     return QStringLiteral("LightingDevice");
+}
+
+namespace {
+
+bool differs(const glm::dvec3 &a, const glm::dvec3 &b)
+{
+    return std::abs(a.x - b.x) > 1e-12 || std::abs(a.y - b.y) > 1e-12 ||
+           std::abs(a.z - b.z) > 1e-12;
+}
+
+} // namespace
+
+void LightingDevice::applyOrientation()
+{
+    auto *frame = qobject_cast<SceneObject *>(m_orientFrame.target());
+    if (!frame) {
+        return;
+    }
+    const int mode = m_orientMode.value();
+    const bool upright = m_standUpright.value();
+    const double flip =
+        ((mode == 0 && upright) || (mode == 1 && !upright)) ? glm::pi<double>() : 0.0;
+    glm::dvec3 location(0.0);
+    glm::dvec3 rotation(flip, 0.0, 0.0);
+    if (!upright) {
+        const glm::dmat4 mount = fixtureMountFrameLocal(this);
+        if (mount != glm::dmat4(1.0)) {
+            const Transform3D pose = decomposeTransform(mount * rotationX(flip));
+            location = pose.location;
+            rotation = pose.rotation;
+        }
+    }
+    if (differs(frame->location().value(), location)) {
+        frame->location().setValue(location);
+    }
+    if (differs(frame->rotation().value(), rotation)) {
+        frame->rotation().setValue(rotation);
+    }
+}
+
+void LightingDevice::setStandUpright(bool upright)
+{
+    if (m_standUpright.value() == upright) {
+        return;
+    }
+    m_standUpright.setValue(upright);
+    applyOrientation();
 }
 
 bool LightingDevice::migrateLegacyBag(DeferredRemovals &removals)

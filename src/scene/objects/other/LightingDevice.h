@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/AttributeBool.h"
+#include "core/AttributeInt.h"
+#include "core/AttributeLink.h"
 #include "core/SchemaRef.h"
 #include "core/UniqueId.h"
 #include "scene/objects/other/SceneGroup.h"
@@ -12,7 +14,9 @@ namespace Tavrin {
 class Document;
 
 // A hung lighting fixture: a group whose members are the fixture's plan and model parts and
-// its FixtureSymbol data child.
+// its FixtureSymbol data child. Its orientation frame child carries the half turn between
+// hanging and standing and the turn of the fixture's mount, so the model parts below it show
+// the fixture the right way up on its clamp.
 class LightingDevice : public SceneGroup
 {
     Q_OBJECT
@@ -37,11 +41,28 @@ public:
     // Deletes the collected objects in one removal.
     static void removeLegacyPlans(Document *document, DeferredRemovals &removals);
 
+    // Poses the OrientFrame child from OrientMode, StandUpright and the current fixture mount
+    // frame. A frame already within 1e-12 of its pose is not written.
+    void applyOrientation();
+    // Writes StandUpright and re-poses the frame; an equal value changes nothing.
+    void setStandUpright(bool upright);
+
+    AttributeLink &orientFrame() { return m_orientFrame; }
+    const AttributeLink &orientFrame() const { return m_orientFrame; }
+    // 0: half turn when standing upright; 1: half turn when hanging; other values never turn.
+    AttributeInt &orientMode() { return m_orientMode; }
+    const AttributeInt &orientMode() const { return m_orientMode; }
+    AttributeBool &standUpright() { return m_standUpright; }
+    const AttributeBool &standUpright() const { return m_standUpright; }
+
     // True when the device shows the fixture in the fixture file's own pose.
     AttributeBool &authoredPose() { return m_authoredPose; }
     const AttributeBool &authoredPose() const { return m_authoredPose; }
 
 private:
+    AttributeLink m_orientFrame;
+    AttributeInt m_orientMode{0};
+    AttributeBool m_standUpright{false};
     AttributeBool m_authoredPose{false};
 };
 

@@ -1,7 +1,7 @@
 #include "scene/objects/other/SceneObject3D.h"
 
-#include "scene/objects/other/StageObject.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
+#include "scene/objects/other/StageObject.h"
 
 #include <QByteArray>
 #include <QtEndian>

@@ -1,0 +1,44 @@
+#include "scene/objects/other/RigConnections.h"
+
+#include "core/DependencyGraph.h"
+#include "core/Document.h"
+#include "core/PerfStages.h"
+#include "scene/data/Connection.h"
+#include "scene/objects/SceneObject.h"
+
+namespace Tavrin {
+
+std::vector<Connection *> rigConnectionsOf(Document *document, const UniqueId &id)
+{
+    std::vector<Connection *> result;
+    if (!document || id.isNull()) {
+        return result;
+    }
+    document->ensureDependencyGraph();
+    const std::vector<UniqueId> dependents = document->dependencyGraph().dependents(id);
+    PerfStages::count(PerfStages::RigConnsOf);
+    PerfStages::count(PerfStages::RigConnDeps, dependents.size());
+    for (const UniqueId &dependent : dependents) {
+        if (auto *connection = qobject_cast<Connection *>(document->findObject(dependent))) {
+            result.push_back(connection);
+        }
+    }
+    return result;
+}
+
+std::vector<Connection *> hangingConnectionsOf(Document *document, const SceneObject *object)
+{
+    std::vector<Connection *> result;
+    if (!document || !object) {
+        return result;
+    }
+    for (Connection *connection : rigConnectionsOf(document, object->id())) {
+        if (connection->connectionType().value() == QLatin1String("hanging") &&
+            connection->fromObject().targetId() == object->id()) {
+            result.push_back(connection);
+        }
+    }
+    return result;
+}
+
+} // namespace Tavrin
