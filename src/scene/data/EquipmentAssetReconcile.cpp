@@ -1,5 +1,6 @@
 #include "scene/data/EquipmentAssetReconcile.h"
 
+#include "core/Attribute.h"
 #include "core/AttributeStringList.h"
 #include "core/Document.h"
 #include "scene/data/Asset.h"
@@ -86,20 +87,16 @@ bool isRealStyleId(const QString &styleId)
     return !styleId.isEmpty() && !styleId.startsWith(QLatin1String("default:"));
 }
 
-// The leaf values of an object over a schema, one per leaf in leaf order (invalid where the
-// object lacks the attribute).
-std::vector<QVariant> leafValues(const DocumentObject *object, const LeafScopes &leaves)
+bool hasName(const Attribute *attribute, const QString &key)
 {
-    std::vector<QVariant> values;
-    values.reserve(leaves.size());
-    for (const auto &leaf : leaves) {
-        values.push_back(bagValue(object, leaf.first));
-    }
-    t_work.leafNameScans += leaves.size();
-    return values;
+    const QString *name = attribute->internedName();
+    return name && *name == key;
 }
 
-// Per call: the leaf list of each schema, computed once.
+// Per call: the leaf list of each schema, computed once, and where each leaf sits among the
+// attributes of an object of a given class carrying that schema. Objects of one class with one
+// schema hold their attributes in the same order, so after the first of them a leaf is found
+// without a name scan; the remembered position is always checked against the name.
 class LeafResolver
 {
 public:
@@ -113,8 +110,42 @@ public:
         return it->second;
     }
 
+    // One value per leaf in leaf order, invalid where the object lacks the attribute.
+    std::vector<QVariant> values(const DocumentObject *object,
+                                 const std::vector<AttributeDefinition> &definitions)
+    {
+        const LeafScopes &leaves = schema(definitions);
+        std::vector<int> &positions = m_positions[{&definitions, object->metaObject()}];
+        positions.resize(leaves.size(), -1);
+        const std::vector<Attribute *> &attributes = object->attributes();
+        std::vector<QVariant> result;
+        result.reserve(leaves.size());
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            const QString &key = leaves[i].first;
+            const Attribute *found = nullptr;
+            const int known = positions[i];
+            if (known >= 0 && size_t(known) < attributes.size() &&
+                hasName(attributes[size_t(known)], key)) {
+                found = attributes[size_t(known)];
+            } else {
+                positions[i] = -1;
+                for (size_t k = 0; k < attributes.size(); ++k) {
+                    if (hasName(attributes[k], key)) {
+                        found = attributes[k];
+                        positions[i] = int(k);
+                        break;
+                    }
+                }
+                ++t_work.leafNameScans;
+            }
+            result.push_back(found ? found->toVariant() : QVariant());
+        }
+        return result;
+    }
+
 private:
     std::map<const void *, LeafScopes> m_leaves;
+    std::map<std::pair<const void *, const QMetaObject *>, std::vector<int>> m_positions;
 };
 
 // Recomputes the marks: asset-owned keys unmarked; editable keys marked exactly when they
@@ -234,7 +265,9 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
         return result;
     };
 
-    auto unbind = [&changed](EquipmentObject *host) {
+    // Only parametric hosts count as unbound in the trace; a fixture symbol losing a dangling
+    // link is counted as a fixture host.
+    auto unbind = [&changed](EquipmentObject *host, bool parametric = true) {
         if (!host->definitionAsset().targetId().isNull()) {
             host->definitionAsset().setLink(nullptr);
             changed = true;
@@ -243,7 +276,9 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
             host->schemaOverrides().setValue({});
             changed = true;
         }
-        count(&ReconcileDetail::unbound);
+        if (parametric) {
+            count(&ReconcileDetail::unbound);
+        }
     };
 
     QHash<QString, Group> groups;
@@ -273,7 +308,7 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
             count(&ReconcileDetail::fixtureHosts);
             if (!id.isNull()) {
                 --references[id];
-                unbind(host);
+                unbind(host, false);
             }
             Asset *resource = fixtureResourceOf(host);
             if (resource && host->definitionAsset().targetId().isNull() && !schema.empty()) {
@@ -292,7 +327,7 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
                 if (view == resourceViews.end()) {
                     view = resourceViews
                                .emplace(viewKey, ResourceView{assetOnlyValuesJson(resource, schema),
-                                                              leafValues(resource, leaves)})
+                                                              resolver.values(resource, schema)})
                                .first;
                 }
                 if (wasEmpty || view->second.canonical == canonical) {
@@ -300,7 +335,8 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
                         resource->equipmentType().setValue(typeName);
                     }
                     host->definitionAsset().setLink(resource);
-                    applyMarks(host, leaves, leafValues(host, leaves), view->second.values, false);
+                    applyMarks(host, leaves, resolver.values(host, schema), view->second.values,
+                               false);
                     emit resource->objectChanged();
                     ++references[resource->id()];
                     changed = true;
@@ -432,7 +468,7 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
 
         StageTimer valuesTimer(ReconcileDetail::TargetValues);
         const LeafScopes &leaves = resolver.schema(group.schema);
-        const std::vector<QVariant> targetValues = leafValues(target, leaves);
+        const std::vector<QVariant> targetValues = resolver.values(target, group.schema);
         valuesTimer.stop();
 
         for (EquipmentObject *member : group.members) {
@@ -455,7 +491,8 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
             }
             linkTimer.stop();
             StageTimer marksTimer(ReconcileDetail::MemberMarks);
-            if (applyMarks(member, leaves, leafValues(member, leaves), targetValues, group.bound)) {
+            if (applyMarks(member, leaves, resolver.values(member, group.schema), targetValues,
+                           group.bound)) {
                 changed = true;
             }
         }
@@ -487,6 +524,9 @@ struct TrussWrapMemo
     bool looked = false;
     std::optional<AttributeDefinition> wrapLeaf;
     std::map<const void *, SchemaRef> upgraded;
+    // The replaced schemas stay alive for the pass, so no later schema can take the address
+    // a memo key names.
+    std::vector<SchemaRef> formerSchemas;
 };
 
 // For one pass: the shared seed flag memo and each object type's seed type name.
@@ -586,6 +626,7 @@ bool ensureTrussWrapLeafImpl(DocumentObject *object, TrussWrapMemo *memo)
     object->applySchema(copy);
     if (memo) {
         memo->upgraded.emplace(formerRef.definitions.get(), object->schemaRef());
+        memo->formerSchemas.push_back(formerRef);
     }
     return object->attributeByName(QStringLiteral("wrapped")) != nullptr;
 }
@@ -661,10 +702,9 @@ bool reconcileAfterLoad(Document *document)
             objects.push_back(owned.get());
         }
         for (DocumentObject *object : objects) {
+            // Only objects with a schema can need the wrap leaf; the trace times just those.
             if (!object->schemaDefinitions().empty()) {
                 count(&ReconcileDetail::schemaObjects);
-            }
-            {
                 StageTimer timer(ReconcileDetail::TrussWrap);
                 ensureTrussWrapLeafImpl(object, &wrapMemo);
             }

@@ -54,8 +54,9 @@ QMap<QString, QVariant> reconcileLayoutEdit(const QMap<QString, QVariant> &layou
 // Physical sizes and resolutions that must change to make a stored layout consistent.
 QMap<QString, QVariant> normalizeLayout(const QMap<QString, QVariant> &layout);
 
-// Smallest radius the centre arc accepts for `count` panels over `width`; 0 when the wall
-// would be drawn flat.
+// Smallest radius the centre arc accepts for `count` panels over `width`. For a single panel
+// only the 150-degree span limits it (the 45-degree and depth limits need two panels), which
+// makes it the panel's width; a count below 1 counts as one panel.
 double minimumCurveRadius(double width, double depth, int count);
 
 QList<QPointF> centreArcXY(const Params &params);

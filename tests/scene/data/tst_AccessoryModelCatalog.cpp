@@ -2,6 +2,10 @@
 // weight), the bracket spacing rule and the user's model and spacing override.
 #include "scene/data/AccessoryModelCatalog.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
@@ -59,6 +63,24 @@ void tst_AccessoryModelCatalog::catalogue()
         QFile model(s.modelPath);
         QVERIFY2(model.open(QIODevice::ReadOnly), qPrintable(s.modelPath));
         QCOMPARE(model.read(4), QByteArray("glTF"));
+        if (s.family != QLatin1String("Barndoor")) {
+            // The fixture meets a mount at its origin: nothing of the mount may reach below
+            // it (the file is Y up, so the model's Z is the file's Y).
+            model.seek(12);
+            const QByteArray head = model.read(8);
+            const quint32 length = qFromLittleEndian<quint32>(head.constData());
+            const QJsonObject gltf = QJsonDocument::fromJson(model.read(length)).object();
+            const QJsonObject positions = gltf.value("accessors").toArray().at(0).toObject();
+            QVERIFY2(positions.value("min").toArray().at(1).toDouble() > -1e-6, qPrintable(s.name));
+            QVERIFY(positions.value("max").toArray().at(1).toDouble() > s.barPoints.front().z);
+        }
+        // The model's author reads the catalogue numbers from the JSON beside each model.
+        QFile notes(QString(s.modelPath).replace(QLatin1String(".glb"), QLatin1String(".json")));
+        QVERIFY2(notes.open(QIODevice::ReadOnly), qPrintable(notes.fileName()));
+        const QJsonObject o = QJsonDocument::fromJson(notes.readAll()).object();
+        QCOMPARE(o.value("name").toString(), s.name);
+        QCOMPARE(o.value("weight_kg").toDouble(), s.weightKg);
+        QCOMPARE(o.value("bar_points").toArray().size(), s.barPoints.size());
     }
 }
 
@@ -91,13 +113,13 @@ void tst_AccessoryModelCatalog::defaultMount_data()
     QTest::addColumn<int>("clamps");
     QTest::addColumn<double>("spacing");
     QTest::newRow("conventional") << inputs(false, 8, 0.3, 0.3) << hookClampModel << 1 << 0.0;
-    QTest::newRow("long body capped") << inputs(false, 8, 1.2, 0.1) << omegaBracketModel << 2
-                                      << 0.3;
-    QTest::newRow("small body not long") << inputs(false, 8, 0.2, 0.05) << hookClampModel << 1
-                                         << 0.0;
+    QTest::newRow("long body capped")
+        << inputs(false, 8, 1.2, 0.1) << omegaBracketModel << 2 << 0.3;
+    QTest::newRow("small body not long")
+        << inputs(false, 8, 0.2, 0.05) << hookClampModel << 1 << 0.0;
     QTest::newRow("light mover") << inputs(true, 4) << omegaClampModel << 1 << 0.0;
-    QTest::newRow("heavy mover by width") << inputs(true, 22, 0.4) << omegaBracketModel << 2
-                                          << 0.24;
+    QTest::newRow("heavy mover by width")
+        << inputs(true, 22, 0.4) << omegaBracketModel << 2 << 0.24;
     QTest::newRow("mover 12 kg no width") << inputs(true, 12) << omegaBracketModel << 2 << 0.225;
     QTest::newRow("mover no weight") << inputs(true, 0) << omegaBracketModel << 2 << 0.225;
     QTest::newRow("mover nan weight") << inputs(true, nan) << omegaBracketModel << 2 << 0.225;
@@ -139,9 +161,9 @@ void tst_AccessoryModelCatalog::modelOverride()
     const MountDefault back = withModelOverride(hook, in, omegaBracketModel, 0.0);
     QCOMPARE(back.clampCount, 2);
     QVERIFY(std::abs(back.spacingM - 0.24) < 1e-12);
-    QCOMPARE(withModelOverride(bracket, in, QString(), std::numeric_limits<double>::infinity())
-                 .spacingM,
-             bracket.spacingM);
+    QCOMPARE(
+        withModelOverride(bracket, in, QString(), std::numeric_limits<double>::infinity()).spacingM,
+        bracket.spacingM);
 }
 
 void tst_AccessoryModelCatalog::barPoints()

@@ -72,32 +72,39 @@ private slots:
 
 void tst_LedWallMesh::layoutKeysInOrder()
 {
-    QCOMPARE(LedWallMesh::layoutKeys(),
-             QStringList({"panelCountH", "panelCountV", "panelWidth", "panelHeight",
-                          "physicalWidth", "physicalHeight", "pixelPitch", "resolutionW",
-                          "resolutionH"}));
+    QCOMPARE(
+        LedWallMesh::layoutKeys(),
+        QStringList({"panelCountH", "panelCountV", "panelWidth", "panelHeight", "physicalWidth",
+                     "physicalHeight", "pixelPitch", "resolutionW", "resolutionH"}));
 }
 
 void tst_LedWallMesh::normalizeLayout_data()
 {
     QTest::addColumn<Layout>("layout");
     QTest::addColumn<Layout>("expected");
-    QTest::newRow("within tolerance")
-        << Layout{{"panelWidth", 5000.0}, {"panelCountH", 8}, {"physicalWidth", 40000.0005},
-                  {"panelHeight", 0.0}}
-        << Layout{};
+    QTest::newRow("within tolerance") << Layout{{"panelWidth", 5000.0},
+                                                {"panelCountH", 8},
+                                                {"physicalWidth", 40000.0005},
+                                                {"panelHeight", 0.0}}
+                                      << Layout{};
     QTest::newRow("physical snaps, resolution replaced")
-        << Layout{{"panelWidth", 5000.0}, {"panelCountH", 8}, {"physicalWidth", 39000.0},
-                  {"pixelPitch", 26.0}, {"resolutionW", 77}}
+        << Layout{{"panelWidth", 5000.0},
+                  {"panelCountH", 8},
+                  {"physicalWidth", 39000.0},
+                  {"pixelPitch", 26.0},
+                  {"resolutionW", 77}}
         << Layout{{"physicalWidth", 40000.0}, {"resolutionW", 1538}};
-    QTest::newRow("consistent keeps stored resolution")
-        << Layout{{"panelWidth", 5000.0}, {"panelCountH", 8}, {"physicalWidth", 40000.0},
-                  {"pixelPitch", 26.0}, {"resolutionW", 1000}}
-        << Layout{};
-    QTest::newRow("missing resolution filled")
-        << Layout{{"panelWidth", 5000.0}, {"panelCountH", 8}, {"physicalWidth", 40000.0},
-                  {"pixelPitch", 26.0}}
-        << Layout{{"resolutionW", 1538}};
+    QTest::newRow("consistent keeps stored resolution") << Layout{{"panelWidth", 5000.0},
+                                                                  {"panelCountH", 8},
+                                                                  {"physicalWidth", 40000.0},
+                                                                  {"pixelPitch", 26.0},
+                                                                  {"resolutionW", 1000}}
+                                                        << Layout{};
+    QTest::newRow("missing resolution filled") << Layout{{"panelWidth", 5000.0},
+                                                         {"panelCountH", 8},
+                                                         {"physicalWidth", 40000.0},
+                                                         {"pixelPitch", 26.0}}
+                                               << Layout{{"resolutionW", 1538}};
     QTest::newRow("no count: physical rounds to whole panels")
         << Layout{{"panelHeight", 5000.0}, {"physicalHeight", 32600.0}}
         << Layout{{"physicalHeight", 35000.0}};
@@ -197,6 +204,11 @@ void tst_LedWallMesh::flatCases()
     QCOMPARE(arc.size(), 2);
     QCOMPARE(arc[0], QPointF(-params.width / 2, 0));
     QCOMPARE(arc[1], QPointF(params.width / 2, 0));
+    // A single panel is never bent, so the half-angle and depth limits do not hold for it: a
+    // radius request is raised only to the panel's own width.
+    if (params.panelCountH == 1) {
+        QCOMPARE(LedWallMesh::minimumCurveRadius(params.width, params.depth, 1), params.width);
+    }
 }
 
 void tst_LedWallMesh::curvedArc_data()
@@ -232,11 +244,15 @@ void tst_LedWallMesh::curvedArc()
         QVERIFY(std::abs(arc[n / 2].y()) < 1e-6 && std::abs(arc[n / 2 + 1].y()) < 1e-6);
     }
     QVERIFY(arc.front().y() > 0.0); // ends bend towards +y
+    if (radius < expectedRadius) {
+        QVERIFY(std::abs(LedWallMesh::minimumCurveRadius(p.width, p.depth, n) - expectedRadius) <
+                1e-6);
+    }
     // Every edge point lies on the circle whose centre the arc implies.
     const QPointF a = arc.front();
     const QPointF m = arc[n / 2];
-    const double offset = (n % 2) ? expectedRadius * (1 - std::cos(std::asin(2500.0 / expectedRadius)))
-                                  : 0.0;
+    const double offset =
+        (n % 2) ? expectedRadius * (1 - std::cos(std::asin(2500.0 / expectedRadius))) : 0.0;
     const QPointF centre(0.0, expectedRadius - offset);
     QVERIFY(std::abs(std::hypot(a.x() - centre.x(), a.y() - centre.y()) - expectedRadius) < 1e-6);
     QVERIFY(std::abs(std::hypot(m.x() - centre.x(), m.y() - centre.y()) - expectedRadius) < 1e-6);
@@ -282,8 +298,7 @@ void tst_LedWallMesh::panelsAreClosedOutwardBoxes_data()
     // Two columns: each inner edge gives up 5 units; two rows of 2500: each inner edge 5.
     QTest::newRow("2 x 2 flat") << flatWall(10000, 5000, 2, 2) << 2 * 4995.0 * 800 * 4990.0;
     QTest::newRow("single panel") << flatWall(5000, 5000, 1, 1) << 5000.0 * 800 * 5000;
-    QTest::newRow("thin rows get no vertical gap")
-        << flatWall(5000, 40, 1, 2) << 5000.0 * 800 * 40;
+    QTest::newRow("thin rows get no vertical gap") << flatWall(5000, 40, 1, 2) << 5000.0 * 800 * 40;
 }
 
 void tst_LedWallMesh::panelsAreClosedOutwardBoxes()
@@ -354,7 +369,8 @@ void tst_LedWallMesh::bandAndOutline()
     QVERIFY(band.front[2].y() > centre[2].y());
     const QPointF d = band.front[1] - band.back[1];
     const QPointF seg = centre[2] - centre[1];
-    const double across = std::abs(d.x() * seg.y() - d.y() * seg.x()) / std::hypot(seg.x(), seg.y());
+    const double across =
+        std::abs(d.x() * seg.y() - d.y() * seg.x()) / std::hypot(seg.x(), seg.y());
     QVERIFY(std::abs(across - 800.0) < 1e-6);
 }
 

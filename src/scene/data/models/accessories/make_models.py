@@ -63,10 +63,12 @@ def hook_clamp():
     m = Mesh()
     bar_z = 0.057
     m.ring_x(0.0, bar_z, 0.0255, 0.0305, -0.02, 0.02, -math.pi / 2, math.pi * 1.15)
-    m.box((-0.02, -0.012, 0.0), (0.02, 0.012, 0.022))           # foot
-    m.cylinder_z(0.0, 0.0, 0.022, 0.050, 0.005)                  # wing bolt
-    m.box((-0.015, -0.003, 0.012), (0.015, 0.003, 0.020))       # wing
-    m.cylinder_z(0.0, 0.0, -0.024, 0.0, 0.006)                   # fixture bolt
+    m.box((-0.02, -0.012, 0.024), (0.02, 0.012, 0.030))         # foot
+    # Wing bolt beside the fixture bolt, rising through the foot to the tube's underside.
+    m.cylinder_z(0.012, -0.008, 0.014, 0.0328, 0.004)
+    m.box((0.006, -0.011, 0.010), (0.020, -0.005, 0.014))       # wing
+    # Fixture bolt hanging below the foot; its end face is the mount point.
+    m.cylinder_z(0.0, 0.0, 0.0, 0.024, 0.006)
     return m
 
 
