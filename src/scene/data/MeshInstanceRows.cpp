@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace Tavrin {
 
@@ -102,14 +103,28 @@ MeshInstanceTables buildMeshInstanceRows(AssetGraph &graph, const QList<ActorMes
 
     // First pass: the group of every occurrence, in order, so that each group's rows are
     // allocated once. Growing tens of thousands of large rows one by one costs far more than
-    // looking the entries up twice.
+    // walking the mesh lists twice.
     std::vector<qsizetype> joins;
-    for (const ActorMeshPlacement &placement : actors) {
-        const Asset *asset = assetOf(placement);
+    // The mesh list each actor placement was given. Asking again is not safe: an incomplete
+    // entry (self-nesting or cut at the depth limit) is rebuilt at every request, and may come
+    // back with other meshes once its nested entries were built complete in between. Complete
+    // entries are never rebuilt while the document is unchanged, so only incomplete ones are
+    // copied; a deque keeps the copies in place as it grows.
+    std::vector<const std::vector<FlatMesh> *> placementMeshes(std::size_t(actors.size()), nullptr);
+    std::deque<std::vector<FlatMesh>> incompleteCopies;
+    for (qsizetype i = 0; i < actors.size(); ++i) {
+        const Asset *asset = assetOf(actors[i]);
         if (!asset) {
             continue;
         }
-        for (const FlatMesh &mesh : graph.ensureEntry(asset, 0).meshes) {
+        const AssetGraph::CacheEntry &entry = graph.ensureEntry(asset, 0);
+        const std::vector<FlatMesh> *meshes = &entry.meshes;
+        if (!entry.complete) {
+            incompleteCopies.push_back(entry.meshes);
+            meshes = &incompleteCopies.back();
+        }
+        placementMeshes[std::size_t(i)] = meshes;
+        for (const FlatMesh &mesh : *meshes) {
             if (mesh.object) {
                 joins.push_back(index.groupFor(mesh.key, unitScale, false, mesh.object));
             }
@@ -135,16 +150,16 @@ MeshInstanceTables buildMeshInstanceRows(AssetGraph &graph, const QList<ActorMes
         tables.groups[group].rows.reserve(sizes[std::size_t(group)]);
     }
 
-    // Second pass: the rows. The document has not changed since the first pass, so the graph
-    // hands out the same meshes in the same order.
+    // Second pass: the rows, from the very mesh lists the first pass sorted.
     std::size_t next = 0;
-    for (const ActorMeshPlacement &placement : actors) {
-        const Asset *asset = assetOf(placement);
-        if (!asset) {
+    for (qsizetype i = 0; i < actors.size(); ++i) {
+        const std::vector<FlatMesh> *meshes = placementMeshes[std::size_t(i)];
+        if (!meshes) {
             continue;
         }
+        const ActorMeshPlacement &placement = actors[i];
         const UniqueId ownerId = placement.actor->id();
-        for (const FlatMesh &mesh : graph.ensureEntry(asset, 0).meshes) {
+        for (const FlatMesh &mesh : *meshes) {
             if (!mesh.object) {
                 continue;
             }
@@ -209,18 +224,20 @@ bool isUniformSimilarity(const glm::dmat4 &matrix, double &scale, double &handed
     const double l0 = glm::length(c0);
     const double l1 = glm::length(c1);
     const double l2 = glm::length(c2);
-    if (l0 < 1e-12 || l1 < 1e-12 || l2 < 1e-12) {
+    // Every test is written to fail on NaN, so a non-finite matrix (a damaged transform) is
+    // never taken for a similarity with a NaN or infinite scale.
+    if (!(l0 >= 1e-12 && l1 >= 1e-12 && l2 >= 1e-12)) {
         return false;
     }
     const double mean = (l0 + l1 + l2) / 3.0;
     const double tolerance = mean * 1e-6;
-    if (std::abs(l0 - mean) > tolerance || std::abs(l1 - mean) > tolerance ||
-        std::abs(l2 - mean) > tolerance) {
+    if (!(std::abs(l0 - mean) <= tolerance && std::abs(l1 - mean) <= tolerance &&
+          std::abs(l2 - mean) <= tolerance)) {
         return false;
     }
     const double skew = mean * tolerance;
-    if (std::abs(glm::dot(c0, c1)) > skew || std::abs(glm::dot(c0, c2)) > skew ||
-        std::abs(glm::dot(c1, c2)) > skew) {
+    if (!(std::abs(glm::dot(c0, c1)) <= skew && std::abs(glm::dot(c0, c2)) <= skew &&
+          std::abs(glm::dot(c1, c2)) <= skew)) {
         return false;
     }
     scale = mean;

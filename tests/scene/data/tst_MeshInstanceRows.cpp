@@ -14,6 +14,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <limits>
+
 using namespace Tavrin;
 Q_DECLARE_METATYPE(glm::dmat4)
 Q_DECLARE_METATYPE(glm::dvec3)
@@ -71,6 +73,7 @@ class tst_MeshInstanceRows : public QObject
 private slots:
     void noPlacements();
     void actorRowsShareFlattenedMeshes();
+    void placementKeepsTheMeshesItWasGiven();
     void groupsSeparateByKeyScaleAndSide();
     void contentRows_data();
     void contentRows();
@@ -148,6 +151,40 @@ void tst_MeshInstanceRows::actorRowsShareFlattenedMeshes()
         QVERIFY(near(row.world, moved(100.0 * i - 1, 20, 3)));
         QCOMPARE(row.instance, row.world);
     }
+}
+
+void tst_MeshInstanceRows::placementKeepsTheMeshesItWasGiven()
+{
+    // A chain of 300 assets, each holding an actor of the next; only the last holds a mesh.
+    // Asked first, the top of the chain is cut at the depth limit and shows nothing; asking for
+    // the middle then builds the lower half completely, so a second request for the top would
+    // show the mesh. Each placement's rows must come from the one request made for it.
+    Document document;
+    QList<Asset *> chain;
+    for (int i = 0; i < 300; ++i) {
+        chain.append(add<Asset>(document));
+    }
+    SceneObject3D *mesh = addMesh(document, tri(0));
+    chain.last()->childObjects().addLink(mesh);
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        auto *link = add<Actor>(document);
+        link->assetDef().setLink(chain[i + 1]);
+        chain[i]->childObjects().addLink(link);
+    }
+    auto *top = add<Actor>(document);
+    top->assetDef().setLink(chain.first());
+    auto *middle = add<Actor>(document);
+    middle->assetDef().setLink(chain[100]);
+
+    AssetGraph graph(&document);
+    const MeshInstanceTables tables = buildMeshInstanceRows(
+        graph, {{top, glm::dmat4(1.0), 1.0}, {middle, moved(7), 1.0}}, {}, 2, 256);
+    QCOMPARE(tables.groups.size(), 1);
+    QCOMPARE(tables.groups[0].rows.size(), 1);
+    const MeshInstanceRow &row = tables.groups[0].rows[0];
+    QCOMPARE(row.ownerId, middle->id());
+    QCOMPARE(row.object, mesh);
+    QCOMPARE(row.world[3][0], 7.0);
 }
 
 void tst_MeshInstanceRows::groupsSeparateByKeyScaleAndSide()
@@ -347,6 +384,12 @@ void tst_MeshInstanceRows::similarity_data()
     glm::dmat4 shear(1.0);
     shear[1][0] = 0.5;
     QTest::newRow("shear") << shear << false << 0.0 << 0.0;
+    glm::dmat4 notANumber(1.0);
+    notANumber[0][0] = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("NaN entry") << notANumber << false << 0.0 << 0.0;
+    QTest::newRow("infinite scale")
+        << glm::scale(id, glm::dvec3(std::numeric_limits<double>::infinity())) << false << 0.0
+        << 0.0;
 }
 
 void tst_MeshInstanceRows::similarity()

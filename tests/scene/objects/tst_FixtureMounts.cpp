@@ -4,6 +4,8 @@
 #include "scene/data/Asset.h"
 #include "scene/data/AssetOrigin.h"
 #include "scene/data/Connection.h"
+#include "scene/data/SceneDataTypes.h"
+#include "scene/objects/SceneObjectTypes.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/AssetInstance.h"
 #include "scene/objects/other/FixtureMounts.h"
@@ -65,6 +67,11 @@ class tst_FixtureMounts : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        registerSceneDataTypes();
+        registerSceneObjectTypes();
+    }
     void chainMount_data();
     void chainMount();
     void hangingConnections();
@@ -73,6 +80,7 @@ private slots:
     void orientation_data();
     void orientation();
     void removedOwnerIsCleared();
+    void duplicatePosesItsOwnFrame();
 };
 
 void tst_FixtureMounts::chainMount_data()
@@ -223,6 +231,34 @@ void tst_FixtureMounts::removedOwnerIsCleared()
 
     document.undo();
     QCOMPARE(accessory->accessoryOwner().targetId(), owner);
+}
+
+void tst_FixtureMounts::duplicatePosesItsOwnFrame()
+{
+    Document document;
+    auto *device = add<LightingDevice>(document);
+    auto *part = add<SceneObject3D>(document);
+    auto *frame = add<SceneObject3D>(document);
+    for (SceneObject3D *child : {part, frame}) {
+        child->parentGroup().setLink(device);
+        device->children().addLink(child);
+    }
+    device->orientFrame().setLink(frame);
+    device->orientMode().setValue(1);
+    device->applyOrientation();
+    QCOMPARE(frame->rotation().value(), glm::dvec3(kPi, 0, 0));
+
+    auto *copy = qobject_cast<LightingDevice *>(device->duplicate(&document));
+    QVERIFY(copy);
+    QCOMPARE(copy->children().targets().size(), size_t(2));
+    auto *copiedFrame = qobject_cast<SceneObject *>(copy->children().targets()[1]);
+    QCOMPARE(copy->orientFrame().target(), copiedFrame);
+    QCOMPARE(copiedFrame->rotation().value(), glm::dvec3(kPi, 0, 0));
+
+    // Posing the copy leaves the source fixture as it was.
+    copy->setStandUpright(true);
+    QCOMPARE(copiedFrame->rotation().value(), glm::dvec3(0, 0, 0));
+    QCOMPARE(frame->rotation().value(), glm::dvec3(kPi, 0, 0));
 }
 
 QTEST_GUILESS_MAIN(tst_FixtureMounts)

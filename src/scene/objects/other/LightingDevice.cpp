@@ -4,8 +4,11 @@
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/FixtureMounts.h"
 
+#include <QHash>
+
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tavrin {
@@ -33,7 +36,43 @@ bool differs(const glm::dvec3 &a, const glm::dvec3 &b)
            std::abs(a.z - b.z) > 1e-12;
 }
 
+// Pairs each source object with its copy by walking both trees in step; children are paired
+// by position. An object met twice keeps its first copy.
+void mapCopies(const SceneObject *source, SceneObject *copy, QHash<UniqueId, SceneObject *> &map)
+{
+    if (!source || !copy || map.contains(source->id())) {
+        return;
+    }
+    map.insert(source->id(), copy);
+    const auto *sourceGroup = qobject_cast<const SceneGroup *>(source);
+    const auto *copyGroup = qobject_cast<const SceneGroup *>(copy);
+    if (!sourceGroup || !copyGroup) {
+        return;
+    }
+    const std::vector<DocumentObject *> from = sourceGroup->children().targets();
+    const std::vector<DocumentObject *> to = copyGroup->children().targets();
+    for (size_t i = 0; i < std::min(from.size(), to.size()); ++i) {
+        mapCopies(qobject_cast<const SceneObject *>(from[i]), qobject_cast<SceneObject *>(to[i]),
+                  map);
+    }
+}
+
 } // namespace
+
+SceneObject *LightingDevice::duplicate(Document *document)
+{
+    auto *copy = qobject_cast<LightingDevice *>(SceneGroup::duplicate(document));
+    if (!copy) {
+        return nullptr;
+    }
+    // The cloned link still names this device's frame; left so, posing the copy would turn
+    // the source fixture.
+    QHash<UniqueId, SceneObject *> copies;
+    mapCopies(this, copy, copies);
+    copy->m_orientFrame.setLink(copies.value(m_orientFrame.targetId(), nullptr));
+    copy->applyOrientation();
+    return copy;
+}
 
 void LightingDevice::applyOrientation()
 {

@@ -34,6 +34,9 @@ public:
     ~LightingDevice() override;
 
     QString typeName() const override;
+    // The group's copy with the orientation frame link pointed at the copy's own frame child
+    // (null when that child was not copied), then posed; null when the copy is no device.
+    SceneObject *duplicate(Document *document) override;
 
     // Moves a device saved in the old form (schema values on the device itself) to its data
     // child. Devices of this build are never in the old form, so nothing is migrated yet.
