@@ -38,10 +38,7 @@ UniqueId idOf(const DocumentObject *object)
 
 struct Document::Private
 {
-    explicit Private(Document *q)
-        : dispatcher(q)
-    {
-    }
+    explicit Private(Document *q) : dispatcher(q) {}
 
     // Declared in reverse order of destruction: the dispatcher goes last.
     SystemDispatcher dispatcher;
@@ -90,8 +87,8 @@ struct Document::Private
     bool inOpenBatch(const DocumentObject *object) const
     {
         const quint32 batch = object->bulkBatchId();
-        return batch != 0
-               && std::find(openBatches.begin(), openBatches.end(), batch) != openBatches.end();
+        return batch != 0 &&
+               std::find(openBatches.begin(), openBatches.end(), batch) != openBatches.end();
     }
 };
 
@@ -114,9 +111,7 @@ struct Document::ReplayState
 
 // --- construction ------------------------------------------------------------------------------
 
-Document::Document(QObject *parent)
-    : QObject(parent)
-    , d(std::make_unique<Private>(this))
+Document::Document(QObject *parent) : QObject(parent), d(std::make_unique<Private>(this))
 {
     d->dispatcher.installDefaultSystems();
 }
@@ -127,7 +122,8 @@ Document::~Document()
     d->preview = {};
     d->activeToken = 0;
     {
-        lifecycle::Span span(QStringLiteral("shutdown ~Document"), QString::number(d->index.size()));
+        lifecycle::Span span(QStringLiteral("shutdown ~Document"),
+                             QString::number(d->index.size()));
         d->dispatcher.shutDown();
     }
     d->graph.clear();
@@ -216,7 +212,9 @@ void Document::removeObject(const UniqueId &idArgument)
     d->index.remove(id);
     ++d->removalCounter;
 
-    const auto owns = [object](const std::unique_ptr<DocumentObject> &p) { return p.get() == object; };
+    const auto owns = [object](const std::unique_ptr<DocumentObject> &p) {
+        return p.get() == object;
+    };
     if (std::find_if(d->objects.begin(), d->objects.end(), owns) != d->objects.end()) {
         clearActiveOrganisationFor(object, {id});
         emit aboutToRemoveObject(object);
@@ -267,7 +265,8 @@ void Document::removeObjects(const QList<UniqueId> &ids)
         }
         d->dispatcher.notify(SystemEventKind::AboutToRemove, announced, false);
         // A system may have removed targets itself.
-        std::erase_if(targets, [this](const auto &t) { return d->index.value(t.first) != t.second; });
+        std::erase_if(targets,
+                      [this](const auto &t) { return d->index.value(t.first) != t.second; });
     }
 
     if (!m_silent) {
@@ -520,7 +519,8 @@ void Document::signalAttributeChanged(Attribute *attribute)
     }
     AttributeContainer *owner = attribute->owner();
     DocumentObject *object = owner ? owner->asDocumentObject() : nullptr;
-    if (object && d->dispatcher.wants(SystemEventKind::AttributeEdited) && !d->inOpenBatch(object)) {
+    if (object && d->dispatcher.wants(SystemEventKind::AttributeEdited) &&
+        !d->inOpenBatch(object)) {
         const UniqueId id = object->id();
         const quint64 removals = d->removalCounter;
         d->dispatcher.notifyEdited(object, attribute);
@@ -755,7 +755,8 @@ DocumentObject *Document::addObjectTypePath(const QString &path, DocumentObject 
             if (!nameAttribute || nameAttribute->toVariant().toString() != level) {
                 continue;
             }
-            const auto *link = dynamic_cast<const AttributeLink *>(object->attributeByName(kParent));
+            const auto *link =
+                dynamic_cast<const AttributeLink *>(object->attributeByName(kParent));
             if ((link ? link->targetId() : UniqueId::null()) == parentId) {
                 found = object.get();
                 break;
@@ -767,8 +768,8 @@ DocumentObject *Document::addObjectTypePath(const QString &path, DocumentObject 
                 return nullptr;
             }
             if (current) {
-                for (const QString &colour : {QStringLiteral("StrokeColour"),
-                                              QStringLiteral("FillColour")}) {
+                for (const QString &colour :
+                     {QStringLiteral("StrokeColour"), QStringLiteral("FillColour")}) {
                     if (const Attribute *source = current->attributeByName(colour)) {
                         assignRaw(created.get(), colour, source->toVariant());
                     }
@@ -1090,8 +1091,8 @@ void Document::abortTransaction()
     restoreActiveDesignLayer(*aborted, true);
     emitObjectChangedQuietly(restored, false);
 
-    if (aborted->creations().empty() && aborted->cleanAtOpen()
-        && aborted->cleanEpochAtOpen() == d->cleanEpoch && d->modified) {
+    if (aborted->creations().empty() && aborted->cleanAtOpen() &&
+        aborted->cleanEpochAtOpen() == d->cleanEpoch && d->modified) {
         d->modified = false;
         emit documentModified(false);
     }
@@ -1120,7 +1121,8 @@ bool Document::discardIfNoNetChange()
     std::vector<std::pair<Attribute *, DocumentObject *>> resolved;
     for (const AttributeSnapshot &s : t.snapshots()) {
         DocumentObject *object = findObject(s.objectId);
-        Attribute *attribute = object ? snapshotTarget(object, s.attribute, s.propertyName) : nullptr;
+        Attribute *attribute =
+            object ? snapshotTarget(object, s.attribute, s.propertyName) : nullptr;
         if (!attribute || !variantsEqual(attribute->toVariant(), s.priorValue)) {
             return false;
         }
@@ -1290,7 +1292,8 @@ int Document::undoDepthLimit() const
 
 void Document::restoreActiveDesignLayer(const Transaction &transaction, bool allowed)
 {
-    if (!allowed || !transaction.hasActiveLayerBefore() || transaction.activeLayerBefore().isNull()) {
+    if (!allowed || !transaction.hasActiveLayerBefore() ||
+        transaction.activeLayerBefore().isNull()) {
         return;
     }
     DocumentObject *layer = findObject(transaction.activeLayerBefore());
@@ -1349,9 +1352,10 @@ void Document::restoreForReplay(const Transaction &source, Transaction &twin,
 bool Document::removeForReplay(const std::vector<UniqueId> &ids,
                                const std::vector<QString> &typeNames,
                                const std::vector<UniqueId> &layerIds, Transaction &twin,
-                               bool recordAsCreation)
+                               bool recordAsCreation, const QSet<UniqueId> *excludedLayers)
 {
-    const QSet<UniqueId> excluded(ids.begin(), ids.end());
+    const QSet<UniqueId> excluded =
+        excludedLayers ? *excludedLayers : QSet<UniqueId>(ids.begin(), ids.end());
     QSet<const DocumentObject *> leaving;
     for (size_t i = 0; i < ids.size(); ++i) {
         const UniqueId id = ids[i];
@@ -1398,7 +1402,8 @@ std::vector<DocumentObject *> Document::recreateForReplay(const std::vector<Uniq
             continue;
         }
         if (recordAsDeletion) {
-            twin.recordDeletion(ids[i], typeNames[i], object->attributesToVariantMap(), layerIds[i]);
+            twin.recordDeletion(ids[i], typeNames[i], object->attributesToVariantMap(),
+                                layerIds[i]);
         } else {
             twin.recordCreation(ids[i], typeNames[i], object->attributesToVariantMap());
         }
@@ -1506,9 +1511,13 @@ void Document::undo()
     m_silent = true;
     ReplayState state;
     restoreForReplay(*step, *twin, created, state);
-    const bool removedAny = removeForReplay(createdIds, createdTypes,
-                                            std::vector<UniqueId>(createdIds.size(), UniqueId::null()),
-                                            *twin, true);
+    // The twin learns of the removed objects only after the recreations: a step that deleted
+    // an object and created another under the same id must give the twin both records, and a
+    // deletion recorded after a creation of the same id would cancel it.
+    Transaction removedHere(step->name());
+    const bool removedAny = removeForReplay(
+        createdIds, createdTypes, std::vector<UniqueId>(createdIds.size(), UniqueId::null()),
+        removedHere, true);
     std::vector<UniqueId> deletedIds;
     std::vector<QString> deletedTypes;
     std::vector<QVariantMap> deletedStates;
@@ -1521,6 +1530,9 @@ void Document::undo()
     }
     const std::vector<DocumentObject *> recreated =
         recreateForReplay(deletedIds, deletedTypes, deletedStates, deletedLayers, *twin, true);
+    for (const ObjectCreationRecord &r : removedHere.creations()) {
+        twin->recordCreation(r.objectId, r.typeName, r.fullState);
+    }
 
     std::vector<UniqueId> restoredIds;
     QSet<UniqueId> seen;
@@ -1584,10 +1596,26 @@ void Document::redo()
         createdTypes.push_back(r.typeName);
         createdStates.push_back(r.fullState);
     }
+    // An object the step replaced under the same id must leave before its successor can come
+    // back; every other removal follows the recreations.
+    const QSet<UniqueId> deletedSet(deletedIds.begin(), deletedIds.end());
+    const QSet<UniqueId> createdSet(createdIds.begin(), createdIds.end());
+    std::vector<UniqueId> replacedIds, laterIds;
+    std::vector<QString> replacedTypes, laterTypes;
+    std::vector<UniqueId> replacedLayers, laterLayers;
+    for (size_t i = 0; i < deletedIds.size(); ++i) {
+        const bool replaced = createdSet.contains(deletedIds[i]);
+        (replaced ? replacedIds : laterIds).push_back(deletedIds[i]);
+        (replaced ? replacedTypes : laterTypes).push_back(deletedTypes[i]);
+        (replaced ? replacedLayers : laterLayers).push_back(deletedLayers[i]);
+    }
+    bool removedAny =
+        removeForReplay(replacedIds, replacedTypes, replacedLayers, *twin, false, &deletedSet);
     const std::vector<DocumentObject *> recreated =
         recreateForReplay(createdIds, createdTypes, createdStates,
                           std::vector<UniqueId>(createdIds.size(), UniqueId::null()), *twin, false);
-    const bool removedAny = removeForReplay(deletedIds, deletedTypes, deletedLayers, *twin, false);
+    removedAny =
+        removeForReplay(laterIds, laterTypes, laterLayers, *twin, false, &deletedSet) || removedAny;
 
     std::vector<UniqueId> restoredIds;
     QSet<UniqueId> seen;
@@ -1655,8 +1683,8 @@ void Document::writeLivePreview(const std::function<void()> &write,
     }
     --d->stampSuppression;
 
-    if (!wasModified && d->modified && counter == d->transactionCounter && epoch == d->cleanEpoch
-        && undoSize == d->undo.size() && redoSize == d->redo.size() && !d->open) {
+    if (!wasModified && d->modified && counter == d->transactionCounter && epoch == d->cleanEpoch &&
+        undoSize == d->undo.size() && redoSize == d->redo.size() && !d->open) {
         d->modified = false;
         emit documentModified(false);
     }
@@ -1674,8 +1702,7 @@ void Document::retractPreview(PreviewInterrupt interrupt)
     d->retracting = false;
 }
 
-Document::PersistScope::PersistScope(Document *document)
-    : m_document(document)
+Document::PersistScope::PersistScope(Document *document) : m_document(document)
 {
     if (!document || !document->d || document->d->shuttingDown) {
         return;

@@ -210,7 +210,8 @@ public:
     // --- live preview ---------------------------------------------------------------------
     quint64 setLivePreview(LivePreviewHooks hooks);
     void clearLivePreview(quint64 token);
-    void writeLivePreview(const std::function<void()> &write, const QList<DocumentObject *> &objects);
+    void writeLivePreview(const std::function<void()> &write,
+                          const QList<DocumentObject *> &objects);
 
 Q_SIGNALS:
     void transactionOpened(const QString &name);
@@ -236,8 +237,8 @@ private:
     struct ReplayState;
 
     void markModified();
-    DocumentObject *adoptNewObject(std::unique_ptr<DocumentObject> object,
-                                   DocumentObject *layer, DocumentObject *type);
+    DocumentObject *adoptNewObject(std::unique_ptr<DocumentObject> object, DocumentObject *layer,
+                                   DocumentObject *type);
     void renameRaw(DocumentObject *object, const QString &name);
     bool finishHeld(HeldInterrupt interrupt);
     void retractPreview(PreviewInterrupt interrupt);
@@ -253,11 +254,11 @@ private:
     void releaseLinksTo(const QSet<const DocumentObject *> &removed);
     void notifyRestored(const std::vector<UniqueId> &restored, const QSet<UniqueId> &recreated);
     void emitObjectChangedQuietly(const std::vector<UniqueId> &ids, bool recompute);
-    void restoreForReplay(const Transaction &source, Transaction &twin,
-                          const QSet<UniqueId> &skip, ReplayState &state);
+    void restoreForReplay(const Transaction &source, Transaction &twin, const QSet<UniqueId> &skip,
+                          ReplayState &state);
     bool removeForReplay(const std::vector<UniqueId> &ids, const std::vector<QString> &typeNames,
                          const std::vector<UniqueId> &layerIds, Transaction &twin,
-                         bool recordAsCreation);
+                         bool recordAsCreation, const QSet<UniqueId> *excludedLayers = nullptr);
     std::vector<DocumentObject *> recreateForReplay(const std::vector<UniqueId> &ids,
                                                     const std::vector<QString> &typeNames,
                                                     const std::vector<QVariantMap> &states,

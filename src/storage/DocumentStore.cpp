@@ -151,15 +151,14 @@ void forEachChunked(qsizetype n, const Body &body, const After &after)
             for (qsizetype i = begin; i < end; ++i) {
                 indices[size_t(i - begin)] = i;
             }
-            QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices.begin(),
-                                      indices.end(), [&body](qsizetype i) { body(i); });
+            QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices.begin(), indices.end(),
+                                      [&body](qsizetype i) { body(i); });
         }
         after(end);
     }
 }
 
-template <typename T>
-void freeOnPool(T &&scratch)
+template <typename T> void freeOnPool(T &&scratch)
 {
     auto owned = std::make_shared<std::decay_t<T>>(std::forward<T>(scratch));
     QThreadPool::globalInstance()->start([owned]() mutable { owned.reset(); });
@@ -173,9 +172,7 @@ QString msText(qint64 ns)
 class SilentScope
 {
 public:
-    explicit SilentScope(Document *document)
-        : m_document(document)
-        , m_was(document->isSilent())
+    explicit SilentScope(Document *document) : m_document(document), m_was(document->isSilent())
     {
         m_document->setSilent(true);
     }
@@ -266,8 +263,8 @@ bool DocumentStore::save(Document *document)
     }
     Document::PersistScope persist(document);
     qCDebug(lcDocumentStore).noquote()
-        << "DocumentStore: saving" << m_path << "-" << document->objects().size()
-        << "object(s)," << allAssets().size() << "asset(s)";
+        << "DocumentStore: saving" << m_path << "-" << document->objects().size() << "object(s),"
+        << allAssets().size() << "asset(s)";
 
     QElapsedTimer timer;
     timer.start();
@@ -309,8 +306,7 @@ bool DocumentStore::save(Document *document)
     timings.assetsNs = historyStart - assetsStart;
 
     if (!writeHistory(QStringLiteral("undo_stack"), *document, false) ||
-        !writeHistory(QStringLiteral("redo_stack"), *document, true) ||
-        !writeMetadata(*document)) {
+        !writeHistory(QStringLiteral("redo_stack"), *document, true) || !writeMetadata(*document)) {
         return rollBack();
     }
     const qint64 commitStart = timer.nsecsElapsed();
@@ -346,8 +342,8 @@ bool DocumentStore::writeObjects(Document *document, SaveTimings &timings)
                                const QByteArray &payload) {
         const qint64 start = clock.nsecsElapsed();
         insert.reset();
-        const bool ok = insert.bind(1, id) && insert.bind(2, typeName) &&
-                        insert.bind(3, payload) && insert.exec();
+        const bool ok = insert.bind(1, id) && insert.bind(2, typeName) && insert.bind(3, payload) &&
+                        insert.exec();
         timings.insertNs += clock.nsecsElapsed() - start;
         if (!ok) {
             m_lastError = insert.error();
@@ -413,9 +409,8 @@ bool DocumentStore::writeHistory(const QString &table, const Document &document,
         if (!step) {
             continue;
         }
-        const QByteArray json =
-            QJsonDocument(QJsonObject::fromVariantMap(step->toVariantMap()))
-                .toJson(QJsonDocument::Compact);
+        const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(step->toVariantMap()))
+                                    .toJson(QJsonDocument::Compact);
         insert.reset();
         if (!insert.bind(1, position) || !insert.bind(2, QString::fromUtf8(json)) ||
             !insert.exec()) {
@@ -593,13 +588,13 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
 
     qint64 total = 0;
     if (progressCallback) {
-        captions = {QCoreApplication::translate("Tavrin::DocumentStore", "Reading document…"),
-                    QCoreApplication::translate("Tavrin::DocumentStore", "Reading objects…"),
-                    QCoreApplication::translate("Tavrin::DocumentStore", "Rebuilding objects…"),
-                    QCoreApplication::translate("Tavrin::DocumentStore", "Linking objects…"),
-                    QCoreApplication::translate("Tavrin::DocumentStore", "Rebuilding geometry…"),
-                    QCoreApplication::translate("Tavrin::DocumentStore",
-                                                "Loading embedded assets…")};
+        captions = {
+            QCoreApplication::translate("Tavrin::DocumentStore", "Reading document…"),
+            QCoreApplication::translate("Tavrin::DocumentStore", "Reading objects…"),
+            QCoreApplication::translate("Tavrin::DocumentStore", "Rebuilding objects…"),
+            QCoreApplication::translate("Tavrin::DocumentStore", "Linking objects…"),
+            QCoreApplication::translate("Tavrin::DocumentStore", "Rebuilding geometry…"),
+            QCoreApplication::translate("Tavrin::DocumentStore", "Loading embedded assets…")};
         Stmt count(m_db, QStringLiteral("SELECT COUNT(*) FROM objects"));
         if (count.handle() && count.step() == SQLITE_ROW) {
             total = count.columnInt64(0);
@@ -639,9 +634,8 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
             rawBytes += double(row.payload.size()) + 2.0 * (row.id.size() + row.typeName.size());
         }
         qCDebug(lcDocumentStore).noquote().nospace()
-            << "[storeload-mem] after-sql-read pb=" << footprintText() << " MB  (rows="
-            << rowCount << ", raw payload ~" << QString::number(rawBytes / 1048576.0, 'f', 1)
-            << " MB)";
+            << "[storeload-mem] after-sql-read pb=" << footprintText() << " MB  (rows=" << rowCount
+            << ", raw payload ~" << QString::number(rawBytes / 1048576.0, 'f', 1) << " MB)";
     }
     report(1, 0.0, 1);
 
@@ -664,6 +658,7 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
     }
     timings.parseNs = timer.nsecsElapsed() - parseStart;
     memoryMark("after-parse (parsed QVariantMap trees alive)");
+    report(2, 0.0, 2);
 
     // Build: every object is made here, on the calling thread, before any joins the document.
     const qint64 buildStart = timer.nsecsElapsed();
@@ -692,6 +687,8 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
         }
         std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(row.typeName));
         if (!object) {
+            qCWarning(lcDocumentStore).noquote()
+                << "DocumentStore::load: skipping unknown type" << row.typeName;
             unknownRows.append({rawRows[i].id, rawRows[i].typeName, rawRows[i].payload});
             continue;
         }
@@ -741,8 +738,7 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
             added.push_back(document->addObject(std::move(object)));
             ++done;
             if (done % every == 0) {
-                report(2, 0.7 + 0.3 * double(done) / double(std::max<qsizetype>(1, builtCount)),
-                       2);
+                report(2, 0.7 + 0.3 * double(done) / double(std::max<qsizetype>(1, builtCount)), 2);
             }
         }
         built.clear();
@@ -859,7 +855,8 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
         const qsizetype n = qsizetype(snapshot.size());
         const qsizetype every = std::max<qsizetype>(1, n / 32);
         for (qsizetype k = 0; k < n; ++k) {
-            if (ComputedGeometryOwner *owner = ComputedGeometryOwner::ownerOf(snapshot[size_t(k)])) {
+            if (ComputedGeometryOwner *owner =
+                    ComputedGeometryOwner::ownerOf(snapshot[size_t(k)])) {
                 owner->regenerateDerivedGeometry();
             }
             if ((k + 1) % every == 0) {
@@ -926,15 +923,13 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
     m_loadTimings = timings;
     if (traceLevel != 0) {
         qCDebug(lcDocumentStore).noquote().nospace()
-            << "storeload sub-phases (" << timings.builtObjects
-            << " objs): sql(read) " << msText(timings.sqlReadNs) << " | parse(parallel) "
-            << msText(timings.parseNs) << " | build " << msText(timings.buildNs) << " | link "
-            << msText(timings.linkNs) << " | sortkey " << msText(timings.sortKeyNs)
-            << " | asset " << msText(timings.assetNs) << " | undo/redo stack "
-            << msText(timings.historyNs) << " | loaded-notify "
-            << msText(timings.loadedNotifyNs) << " | regen-meshes "
-            << msText(timings.regenMeshesNs) << " | reconcile-assets "
-            << msText(timings.reconcileAssetsNs) << " | reconcile-csg "
+            << "storeload sub-phases (" << timings.builtObjects << " objs): sql(read) "
+            << msText(timings.sqlReadNs) << " | parse(parallel) " << msText(timings.parseNs)
+            << " | build " << msText(timings.buildNs) << " | link " << msText(timings.linkNs)
+            << " | sortkey " << msText(timings.sortKeyNs) << " | asset " << msText(timings.assetNs)
+            << " | undo/redo stack " << msText(timings.historyNs) << " | loaded-notify "
+            << msText(timings.loadedNotifyNs) << " | regen-meshes " << msText(timings.regenMeshesNs)
+            << " | reconcile-assets " << msText(timings.reconcileAssetsNs) << " | reconcile-csg "
             << msText(timings.reconcileCsgNs) << " ms";
     }
     qCDebug(lcDocumentStore).noquote()
@@ -974,14 +969,29 @@ bool DocumentStore::applyHistoryTable(Document *document, const QString &table, 
         m_lastError = select.error();
         return false;
     }
+    // Rows run in the order the steps were pushed, so every step read before a row is one
+    // that undo (or redo) would replay only after that row's step.
+    std::vector<std::unique_ptr<Transaction>> steps;
     int rc = SQLITE_ROW;
     while ((rc = select.step()) == SQLITE_ROW) {
-        const QVariantMap map =
-            QJsonDocument::fromJson(select.columnText(0).toUtf8()).object().toVariantMap();
-        std::unique_ptr<Transaction> step = Transaction::fromVariantMap(map);
-        if (!step) {
+        const QJsonDocument json = QJsonDocument::fromJson(select.columnText(0).toUtf8());
+        if (!json.isObject()) {
+            // An unreadable step would come back as an empty one; replaying the steps behind
+            // it without its changes would leave the document in a state it never had.
+            qCWarning(lcDocumentStore).noquote()
+                << "DocumentStore: unreadable step in" << table << "- dropping it and the"
+                << steps.size() << "step(s) behind it";
+            steps.clear();
             continue;
         }
+        std::unique_ptr<Transaction> step =
+            Transaction::fromVariantMap(json.object().toVariantMap());
+        if (step) {
+            steps.push_back(std::move(step));
+        }
+    }
+    // What was read stays, also when a row could not be stepped to.
+    for (auto &step : steps) {
         if (redo) {
             document->pushRedoTransaction(std::move(step));
         } else {

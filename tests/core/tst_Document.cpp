@@ -94,6 +94,7 @@ private slots:
     void abortCleanRules();
     void undoRedoRoundTrip();
     void undoRecreatesInRecordOrder();
+    void objectReplacedUnderSameIdRoundTrips();
     void undoWithOpenTransaction();
     void heldTransactionCancelledByUndo();
     void canJoinCommitsFinishedHold();
@@ -378,6 +379,41 @@ void tst_Document::undoRecreatesInRecordOrder()
     doc.undo();
     QCOMPARE(labels(doc), QStringList({"a", "b", "c"}));
     QCOMPARE(s.log, QStringList({"added:c", "added:b", "added:a", "undone:Delete"}));
+}
+
+// A step may delete an object and create its successor under the same id (assets keyed by
+// content do this); undo must bring the old one back and redo the new one, every time.
+void tst_Document::objectReplacedUnderSameIdRoundTrips()
+{
+    Document doc;
+    Thing *old = addThing(doc, QStringLiteral("old"));
+    old->count.setValue(1);
+    const UniqueId id = old->id();
+    doc.openTransaction(QStringLiteral("Replace"));
+    old->count.setValue(2);
+    doc.removeObject(id);
+    auto successor = std::make_unique<Thing>();
+    successor->setId(id);
+    successor->label().fromVariant(QStringLiteral("new"));
+    static_cast<Thing *>(doc.addObject(std::move(successor)))->count.setValue(7);
+    doc.commitTransaction();
+    for (int round = 0; round < 2; ++round) {
+        SignalLog s(doc);
+        doc.undo();
+        auto *back = static_cast<Thing *>(doc.findObject(id));
+        QVERIFY(back);
+        QCOMPARE(back->label().value(), QStringLiteral("old"));
+        QCOMPARE(back->count.value(), 1);
+        s.log.clear();
+        doc.redo();
+        auto *again = static_cast<Thing *>(doc.findObject(id));
+        QVERIFY(again);
+        QCOMPARE(again->label().value(), QStringLiteral("new"));
+        QCOMPARE(again->count.value(), 7);
+        QCOMPARE(s.log,
+                 QStringList({"aboutToRemove:old", "removed", "added:new", "redone:Replace"}));
+        QCOMPARE(labels(doc), QStringList{"new"});
+    }
 }
 
 void tst_Document::undoWithOpenTransaction()

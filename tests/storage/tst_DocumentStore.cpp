@@ -83,8 +83,7 @@ QByteArray payloadOf(Sqlite &db, const QString &id)
 void putRow(Sqlite &db, const QString &id, const QString &type, const QByteArray &payload)
 {
     Stmt insert(db, QStringLiteral("INSERT INTO objects (id, type_name, data) VALUES (?, ?, ?)"));
-    QVERIFY(insert.bind(1, id) && insert.bind(2, type) && insert.bind(3, payload) &&
-            insert.exec());
+    QVERIFY(insert.bind(1, id) && insert.bind(2, type) && insert.bind(3, payload) && insert.exec());
 }
 
 QByteArray cbor(const QVariantMap &map)
@@ -197,10 +196,10 @@ private Q_SLOTS:
         }
         const QString jsonId = UniqueId().toString();
         const QString cborId = UniqueId().toString();
-        const QVariantMap state{{QStringLiteral("Label"), QStringLiteral("Row")},
-                                {QStringLiteral("Width"), 2.5},
-                                {QStringLiteral("@ptimes"),
-                                 QVariantMap{{QStringLiteral("Width"), 1234}}}};
+        const QVariantMap state{
+            {QStringLiteral("Label"), QStringLiteral("Row")},
+            {QStringLiteral("Width"), 2.5},
+            {QStringLiteral("@ptimes"), QVariantMap{{QStringLiteral("Width"), 1234}}}};
         {
             Sqlite db;
             QVERIFY(db.open(path));
@@ -262,13 +261,13 @@ private Q_SLOTS:
             << "Annotation" << m({{"Shape", 3}}) << m({{"Shape", 3}, {"LeaderObjectEnd", 1}});
         QTest::newRow("annotation dot")
             << "Annotation" << m({{"Shape", 2}}) << m({{"Shape", 2}, {"LeaderObjectEnd", 3}});
-        QTest::newRow("annotation no shape") << "Annotation" << m({}) << m({{"LeaderObjectEnd", 0}});
+        QTest::newRow("annotation no shape")
+            << "Annotation" << m({}) << m({{"LeaderObjectEnd", 0}});
         QTest::newRow("annotation keeps marker")
             << "Annotation" << m({{"Shape", 3}, {"LeaderObjectEnd", 4}})
             << m({{"Shape", 3}, {"LeaderObjectEnd", 4}});
-        QTest::newRow("scale bar")
-            << "ScaleBar" << m({{"DrawingScale", 50.0}})
-            << m({{"ScaleSource", "custom"}, {"DrawingScale", 1.0}});
+        QTest::newRow("scale bar") << "ScaleBar" << m({{"DrawingScale", 50.0}})
+                                   << m({{"ScaleSource", "custom"}, {"DrawingScale", 1.0}});
         QTest::newRow("other type untouched")
             << "LineObject" << m({{"Shape", 3}}) << m({{"Shape", 3}});
     }
@@ -381,6 +380,51 @@ private Q_SLOTS:
         QVERIFY(!json.contains(QLatin1Char('\n')) && !json.contains(QLatin1String(": ")));
     }
 
+    void unreadableHistoryRowDropsStepsBehindIt_data()
+    {
+        QTest::addColumn<bool>("redo");
+        QTest::addColumn<QStringList>("kept");
+        // Undo rows run oldest first, redo rows bottom of the stack first: either way the
+        // rows before the damaged one are replayed after it.
+        QTest::newRow("undo") << false << QStringList{QStringLiteral("C")};
+        QTest::newRow("redo") << true << QStringList{QStringLiteral("A")};
+    }
+
+    void unreadableHistoryRowDropsStepsBehindIt()
+    {
+        QFETCH(bool, redo);
+        QFETCH(QStringList, kept);
+        Document doc;
+        Probe *probe = addProbe(doc, 1.0);
+        for (const char *name : {"A", "B", "C"}) {
+            doc.openTransaction(QString::fromLatin1(name));
+            probe->width.setValue(probe->width.value() + 1.0);
+            doc.commitTransaction();
+        }
+        if (redo) {
+            doc.undo();
+            doc.undo();
+            doc.undo();
+        }
+        const QString table = redo ? QStringLiteral("redo_stack") : QStringLiteral("undo_stack");
+        const QString path = file(QStringLiteral("damaged-%1.tavrin").arg(table));
+        {
+            DocumentStore store;
+            QVERIFY(store.open(path) && store.save(&doc));
+        }
+        {
+            Sqlite db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.exec(
+                QStringLiteral("UPDATE %1 SET data = '{\"name\":' WHERE position = 1").arg(table)));
+        }
+        DocumentStore store;
+        Document loaded;
+        QVERIFY(store.open(path) && store.load(&loaded));
+        QCOMPARE(redo ? loaded.redoStackNames() : loaded.undoStackNames(), kept);
+        QVERIFY((redo ? loaded.undoStackNames() : loaded.redoStackNames()).isEmpty());
+    }
+
     void metadataRoundTrip()
     {
         Document doc;
@@ -436,13 +480,15 @@ private Q_SLOTS:
                 }
             }
         }
-        QCOMPARE(keys, QStringList({"schema_version", "stroke_link_v", "view_center_x",
-                                    "view_center_y", "view_zoom", "view_rotation",
-                                    "view3d_target_x", "view3d_target_y", "view3d_target_z",
-                                    "view3d_yaw", "view3d_pitch", "view3d_dist", "view3d_ortho",
-                                    "view3d_render_mode", "view_split_layout", "view_frames",
-                                    "org_mode_0", "org_mode_1", "org_mode_2", "org_active_layer",
-                                    "org_active_type", "org_active_department"}));
+        QCOMPARE(keys,
+                 QStringList({"schema_version",       "stroke_link_v",      "view_center_x",
+                              "view_center_y",        "view_zoom",          "view_rotation",
+                              "view3d_target_x",      "view3d_target_y",    "view3d_target_z",
+                              "view3d_yaw",           "view3d_pitch",       "view3d_dist",
+                              "view3d_ortho",         "view3d_render_mode", "view_split_layout",
+                              "view_frames",          "org_mode_0",         "org_mode_1",
+                              "org_mode_2",           "org_active_layer",   "org_active_type",
+                              "org_active_department"}));
 
         // Out-of-range filter modes read as 2; a fifth frame is ignored.
         QVERIFY(db.exec(QStringLiteral(
@@ -506,7 +552,8 @@ private Q_SLOTS:
             QVERIFY(db.exec(QStringLiteral(
                 "CREATE TABLE p (id TEXT PRIMARY KEY);"
                 "CREATE TABLE c (pid TEXT REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED);"
-                "CREATE TRIGGER t AFTER INSERT ON objects BEGIN INSERT INTO c VALUES ('x'); END;")));
+                "CREATE TRIGGER t AFTER INSERT ON objects BEGIN INSERT INTO c VALUES ('x'); "
+                "END;")));
         }
         addProbe(doc, 2.0);
         QVERIFY(!store.save(&doc));
@@ -591,10 +638,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("setupSql");
         QTest::addColumn<bool>("opens");
         QTest::newRow("garbage") << QByteArray(4096, 'x') << QString() << false;
-        QTest::newRow("wrong tables") << QByteArray()
-                                      << "CREATE TABLE objects (name TEXT, size INTEGER)" << true;
+        QTest::newRow("wrong tables")
+            << QByteArray() << "CREATE TABLE objects (name TEXT, size INTEGER)" << true;
         QTest::newRow("bad cbor") << QByteArray()
-                                  << QString("INSERT INTO objects VALUES ('%1', 'Probe', x'a3ff01')")
+                                  << QString(
+                                         "INSERT INTO objects VALUES ('%1', 'Probe', x'a3ff01')")
                                          .arg(UniqueId().toString())
                                   << true;
         QTest::newRow("not a map") << QByteArray()
@@ -604,7 +652,8 @@ private Q_SLOTS:
         QTest::newRow("unreadable asset table")
             << QByteArray() << "DROP TABLE assets_data; CREATE TABLE assets_data (x TEXT)" << true;
         QTest::newRow("bad json") << QByteArray()
-                                  << QString("INSERT INTO objects VALUES ('%1', 'Probe', '{\"a\":')")
+                                  << QString(
+                                         "INSERT INTO objects VALUES ('%1', 'Probe', '{\"a\":')")
                                          .arg(UniqueId().toString())
                                   << true;
     }
@@ -664,8 +713,8 @@ private Q_SLOTS:
     {
         const QString path = file(QStringLiteral("features.tavrin"));
         LoadFeatures features;
-        QVERIFY(!DocumentStore::queryLoadFeatures(file(QStringLiteral("missing.tavrin")),
-                                                  &features));
+        QVERIFY(
+            !DocumentStore::queryLoadFeatures(file(QStringLiteral("missing.tavrin")), &features));
         QVERIFY(!QFile::exists(file(QStringLiteral("missing.tavrin"))));
         QVERIFY(!DocumentStore::queryLoadFeatures(path, nullptr));
         {
@@ -702,8 +751,8 @@ private Q_SLOTS:
         Document doc;
         DocumentStore store;
         QVERIFY(store.open(path));
-        const QString id = store.createData(QByteArray(20 * 1024 * 1024, 'z'),
-                                            QStringLiteral("big.bin"));
+        const QString id =
+            store.createData(QByteArray(20 * 1024 * 1024, 'z'), QStringLiteral("big.bin"));
         QVERIFY(store.save(&doc));
         QVERIFY(store.removeAsset(id));
         QVERIFY(store.save(&doc));
@@ -726,16 +775,33 @@ private Q_SLOTS:
         }
         DocumentStore store;
         QList<int> phases;
+        QList<double> fractions;
+        QStringList captions;
         store.progressCallback = [&](int phase, double fraction, const QString &caption) {
             QVERIFY(fraction >= 0.0 && fraction <= 1.0);
             QVERIFY(!caption.isEmpty());
             phases << phase;
+            fractions << fraction;
+            captions << caption;
         };
         Document loaded;
         QVERIFY(store.open(path) && store.load(&loaded));
         QVERIFY(std::is_sorted(phases.begin(), phases.end()));
         QCOMPARE(phases.first(), 0);
         QCOMPARE(phases.last(), 4);
+        // A progress bar resets at each phase start: every phase opens at 0 with its caption.
+        const QStringList phaseCaptions = {
+            QStringLiteral("Reading document…"), QStringLiteral("Reading objects…"),
+            QStringLiteral("Rebuilding objects…"), QStringLiteral("Linking objects…"),
+            QStringLiteral("Rebuilding geometry…")};
+        for (int phase = 0; phase <= 4; ++phase) {
+            const qsizetype first = phases.indexOf(phase);
+            QVERIFY2(first >= 0, qPrintable(QStringLiteral("phase %1 never reported").arg(phase)));
+            QCOMPARE(fractions.at(first), 0.0);
+            QCOMPARE(captions.at(first), phaseCaptions.at(phase));
+        }
+        QCOMPARE(fractions.last(), 0.6);
+        QCOMPARE(captions.last(), QStringLiteral("Loading embedded assets…"));
         QCOMPARE(store.loadTimings().builtObjects, 10);
     }
 };

@@ -190,7 +190,7 @@ void TestAssetCsg::knownHashes()
     // One base contribution with an empty key and no placement, one difference operand without
     // parts.
     AssetCsg::Collected synthetic;
-    synthetic.own.push_back(AssetCsg::Contribution{});
+    synthetic.own.push_back(AssetCsg::Contribution{MeshKey{}, glm::dmat4(1.0), nullptr});
     synthetic.operands.push_back(AssetCsg::Operand{2, {}});
     QCOMPARE(AssetCsg::inputHash(synthetic), QStringLiteral("ef0198e83a72bc10"));
 

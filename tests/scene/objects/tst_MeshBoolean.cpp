@@ -121,6 +121,13 @@ void tst_MeshBoolean::failures_data()
     QTest::newRow("subtracting everything")
         << QList<Soup>{unitCube(0), box({-1, -1, -1}, {2, 2, 2})} << Op::Difference
         << "MeshBoolean: result is empty";
+    // Once a fold step leaves nothing, later operands must not bring anything back.
+    QTest::newRow("disjoint intersection then a third")
+        << QList<Soup>{unitCube(0), unitCube(5), unitCube(0.5)} << Op::Intersection
+        << "MeshBoolean: result is empty";
+    QTest::newRow("subtracting everything then a third")
+        << QList<Soup>{unitCube(0), box({-1, -1, -1}, {2, 2, 2}), unitCube(5)} << Op::Difference
+        << "MeshBoolean: result is empty";
 }
 
 void tst_MeshBoolean::failures()

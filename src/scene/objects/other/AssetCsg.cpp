@@ -48,9 +48,7 @@ Contribution contributionFor(const SceneObject3D *object, const MeshKey &key,
                              const glm::dmat4 &transform)
 {
     Contribution c;
-    c.meshAssetId = key.meshAssetId;
-    c.meshPartKey = key.meshPartKey;
-    c.contentHash = key.contentHash;
+    c.key = key;
     c.transform = transform;
     c.object = object;
     return c;
@@ -209,9 +207,9 @@ void hashParts(Hasher &hasher, const std::vector<Contribution> &parts)
 {
     hasher.feed(quint64(parts.size()));
     for (const Contribution &c : parts) {
-        hasher.feed(c.meshAssetId);
-        hasher.feed(c.meshPartKey);
-        hasher.feed(c.contentHash);
+        hasher.feed(c.key.meshAssetId);
+        hasher.feed(c.key.meshPartKey);
+        hasher.feed(c.key.contentHash);
         for (int column = 0; column < 4; ++column) {
             for (int row = 0; row < 4; ++row) {
                 hasher.feed(bitsOf(c.transform[column][row]));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/data/MeshKey.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -52,9 +54,7 @@ struct EvalReport
 // the asset being evaluated.
 struct Contribution
 {
-    QString meshAssetId;
-    QString meshPartKey;
-    quint64 contentHash = 0;
+    MeshKey key;
     glm::dmat4 transform{1.0};
     const SceneObject3D *object = nullptr;
 };

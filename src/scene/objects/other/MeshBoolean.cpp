@@ -334,6 +334,11 @@ PolygonList foldPolygons(Op op, std::vector<PolygonList> &&lists, Budget &budget
     }
     PolygonList acc = std::move(lists.front());
     for (std::size_t i = 1; i < lists.size(); ++i) {
+        // An empty tree clips nothing, so the clip sequences would hand back the next operand
+        // (inverted for a difference). Nothing minus or intersected with anything stays nothing.
+        if (acc.empty() && op != Op::Union) {
+            break;
+        }
         {
             Node a;
             Node b;
