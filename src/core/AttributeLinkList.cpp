@@ -25,11 +25,26 @@ void AttributeLinkList::forgetId(const UniqueId &id)
     }
 }
 
+void AttributeLinkList::alignTargets()
+{
+    if (m_targets.size() == m_ids.size()) {
+        return;
+    }
+    if (DocumentObject *owner = LinkEdges::ownerInDocument(this)) {
+        resolveLinks(owner->document());
+    } else {
+        m_targets.resize(m_ids.size(), nullptr);
+    }
+}
+
 void AttributeLinkList::addLink(DocumentObject *target)
 {
     if (!target) {
         return;
     }
+    // Appending to a list whose pointers were never resolved would pair the new pointer with
+    // the first id, and a later removal would then erase the wrong id.
+    alignTargets();
     recordBeforeChange();
     const UniqueId id = target->id();
     if (DocumentObject *owner = LinkEdges::ownerInDocument(this)) {

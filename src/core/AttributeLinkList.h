@@ -43,6 +43,8 @@ public:
 
 private:
     void forgetId(const UniqueId &id);
+    // Gives an unresolved list (ids only) one pointer per id, so positions pair up again.
+    void alignTargets();
 
     std::vector<DocumentObject *> m_targets;
     std::vector<UniqueId> m_ids;

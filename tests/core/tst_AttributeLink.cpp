@@ -55,6 +55,8 @@ private slots:
     void setLinkNoOpsAndUnresolved();
     void textForms();
     void duplicateEntriesAndEdges();
+    void addToUnresolvedListKeepsPairs_data();
+    void addToUnresolvedListKeepsPairs();
     void removalsWithoutMatchStillSignal();
     void unresolvedEntrySurvivesSaving();
     void removalNullsEveryLinkToTarget_data();
@@ -152,6 +154,34 @@ void tst_AttributeLink::duplicateEntriesAndEdges()
     QVERIFY(hasEdge(doc, owner, x));
     owner->parent.setLink(nullptr);
     QVERIFY(!hasEdge(doc, owner, x));
+}
+
+void tst_AttributeLink::addToUnresolvedListKeepsPairs_data()
+{
+    QTest::addColumn<bool>("inDocument");
+    QTest::newRow("owner in document") << true;
+    QTest::newRow("owner outside document") << false;
+}
+
+void tst_AttributeLink::addToUnresolvedListKeepsPairs()
+{
+    QFETCH(bool, inDocument);
+    Document doc;
+    Thing *kept = addThing(doc);
+    Thing *added = addThing(doc);
+    Thing loose;
+    Thing *owner = inDocument ? addThing(doc) : &loose;
+    owner->others.fromVariant(QVariantList{kept->id().toString()}); // ids only, no pointers
+    owner->others.addLink(added);
+    QCOMPARE(owner->others.targets().size(), size_t(2));
+    owner->others.removeLink(added);
+    QCOMPARE(owner->others.linkedIds(), std::vector<UniqueId>{kept->id()});
+    QCOMPARE(owner->others.countOf(added->id()), 0);
+    if (inDocument) {
+        QCOMPARE(owner->others.targets(), std::vector<DocumentObject *>{kept});
+        QVERIFY(hasEdge(doc, owner, kept));
+        QVERIFY(!hasEdge(doc, owner, added));
+    }
 }
 
 void tst_AttributeLink::removalsWithoutMatchStillSignal()
