@@ -42,6 +42,7 @@ private slots:
     void cornerDrag();
     void edgeDragKeepsTheOppositeSide();
     void pdfPageReportsItsBox();
+    void sourceFileEditSurvivesSaving();
 };
 
 void tst_ImageObject::newImage()
@@ -166,6 +167,30 @@ void tst_ImageObject::pdfPageReportsItsBox()
     QVERIFY(page.editEdgesLocal().isEmpty());
     QVERIFY(page.extrusionFootprintLocal(48).isEmpty());
     QCOMPARE(page.label().value(), QStringLiteral("PDF Page"));
+}
+
+// A path written through the name lookup (attribute panel, scripts) must be the one saved:
+// a second attribute of the same name would shadow it in the saved map and lose the edit.
+void tst_ImageObject::sourceFileEditSurvivesSaving()
+{
+    ImageObject image;
+    PdfObject page;
+    const QList<SceneObject *> objects{&image, &page};
+    for (SceneObject *object : objects) {
+        int named = 0;
+        for (const Attribute *attribute : object->attributes()) {
+            named += attribute->name() == QLatin1String("SourceFile") ? 1 : 0;
+        }
+        QCOMPARE(named, 1);
+        object->attributeByName(QStringLiteral("SourceFile"))
+            ->fromVariant(QStringLiteral("/shows/logo.png"));
+        const QVariantMap saved = object->attributesToVariantMap();
+        QCOMPARE(saved.value(QStringLiteral("SourceFile")).toString(),
+                 QStringLiteral("/shows/logo.png"));
+    }
+    ImageObject loaded;
+    loaded.attributesFromVariantMap(image.attributesToVariantMap());
+    QCOMPARE(loaded.sourceFile().value(), QStringLiteral("/shows/logo.png"));
 }
 
 QTEST_GUILESS_MAIN(tst_ImageObject)
