@@ -48,8 +48,8 @@ QPointF CanvasCamera::screenToWorld(const QPointF &screen) const
 QRectF CanvasCamera::visibleWorldRect() const
 {
     const double w = viewportSize.width(), h = viewportSize.height();
-    const QPointF corners[4] = {screenToWorld({0, 0}), screenToWorld({w, 0}),
-                                screenToWorld({0, h}), screenToWorld({w, h})};
+    const QPointF corners[4] = {screenToWorld({0, 0}), screenToWorld({w, 0}), screenToWorld({0, h}),
+                                screenToWorld({w, h})};
     double left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
     for (const QPointF &p : corners) {
         left = std::min(left, p.x());
@@ -89,7 +89,12 @@ void CanvasCamera::frameWorldRect(const QRectF &rect, double margin)
     if (!widthUsable && !heightUsable) {
         return;
     }
-    center = clampCenter(QPointF(r.x() + r.width() / 2, r.y() + r.height() / 2));
+    // A NaN would survive the clamps and leave the view blank until it is reset by hand.
+    const QPointF middle(r.x() + r.width() / 2, r.y() + r.height() / 2);
+    if (std::isnan(middle.x()) || std::isnan(middle.y()) || std::isnan(margin)) {
+        return;
+    }
+    center = clampCenter(middle);
     const double f = margin < 0 ? 1.0 : 1.0 - 2.0 * std::min(margin, 0.45);
     const double inf = std::numeric_limits<double>::infinity();
     const double sx = widthUsable ? f * w / r.width() : inf;

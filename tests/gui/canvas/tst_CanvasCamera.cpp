@@ -56,7 +56,9 @@ void tst_CanvasCamera::viewProjectionCorners()
     camera.center = QPointF(50, 20);
     camera.scale = 0.5;
     const QMatrix4x4 m = camera.viewProjectionMatrix();
-    auto clip = [&](QPointF world) { return m.map(QVector3D(float(world.x()), float(world.y()), 0)); };
+    auto clip = [&](QPointF world) {
+        return m.map(QVector3D(float(world.x()), float(world.y()), 0));
+    };
     QVERIFY(qFuzzyCompare(clip(camera.center) + QVector3D(1, 1, 1), QVector3D(1, 1, 1)));
     const QVector3D topLeft = clip(camera.screenToWorld({0, 0}));
     const QVector3D bottomRight = clip(camera.screenToWorld({800, 600}));
@@ -69,6 +71,7 @@ void tst_CanvasCamera::viewProjectionCorners()
 void tst_CanvasCamera::frameWorldRect_data()
 {
     const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<double>("margin");
     QTest::addColumn<QPointF>("center");
@@ -77,12 +80,14 @@ void tst_CanvasCamera::frameWorldRect_data()
     QTest::newRow("height only") << QRectF(0, 0, 0, 100) << 0.1 << QPointF(0, 50) << 4.8;
     QTest::newRow("no usable side") << QRectF(0, 0, 0, 0) << 0.1 << QPointF(7, 7) << 3.0;
     QTest::newRow("infinite") << QRectF(0, 0, inf, inf) << 0.1 << QPointF(7, 7) << 3.0;
+    QTest::newRow("nan position") << QRectF(nan, 0, 100, 100) << 0.1 << QPointF(7, 7) << 3.0;
+    QTest::newRow("nan margin") << QRectF(0, 0, 1000, 500) << nan << QPointF(7, 7) << 3.0;
     QTest::newRow("margin capped") << QRectF(0, 0, 1000, 500) << 0.7 << QPointF(500, 250) << 0.08;
     QTest::newRow("negative margin") << QRectF(0, 0, 800, 100) << -1.0 << QPointF(400, 50) << 1.0;
-    QTest::newRow("centre clamped") << QRectF(5e8 - 50, 0, 100, 100) << 0.0 << QPointF(1e8, 50)
-                                    << 6.0;
-    QTest::newRow("scale clamped") << QRectF(0, 0, 1e-12, 1e-12) << 0.0
-                                   << QPointF(0.5e-12, 0.5e-12) << 1e9;
+    QTest::newRow("centre clamped")
+        << QRectF(5e8 - 50, 0, 100, 100) << 0.0 << QPointF(1e8, 50) << 6.0;
+    QTest::newRow("scale clamped")
+        << QRectF(0, 0, 1e-12, 1e-12) << 0.0 << QPointF(0.5e-12, 0.5e-12) << 1e9;
 }
 
 void tst_CanvasCamera::frameWorldRect()
@@ -99,7 +104,8 @@ void tst_CanvasCamera::frameWorldRect()
     QVERIFY2(std::abs(camera.center.x() - center.x()) < 1e-9 * std::max(1.0, std::abs(center.x())),
              qPrintable(QString::number(camera.center.x())));
     QCOMPARE(camera.center.y(), center.y());
-    QVERIFY2(std::abs(camera.scale - scale) < 1e-9 * scale, qPrintable(QString::number(camera.scale)));
+    QVERIFY2(std::abs(camera.scale - scale) < 1e-9 * scale,
+             qPrintable(QString::number(camera.scale)));
 }
 
 void tst_CanvasCamera::residency_data()
@@ -111,8 +117,7 @@ void tst_CanvasCamera::residency_data()
     const qint64 mib = 1 << 20;
     QTest::newRow("over budget") << 80 * mib << quint64(30) << 2 << QList<int>{2};
     QTest::newRow("within budget") << 60 * mib << quint64(30) << 0 << QList<int>{0, 1, 2};
-    QTest::newRow("not a collecting frame") << 80 * mib << quint64(31) << 0
-                                            << QList<int>{0, 1, 2};
+    QTest::newRow("not a collecting frame") << 80 * mib << quint64(31) << 0 << QList<int>{0, 1, 2};
 }
 
 void tst_CanvasCamera::residency()
