@@ -20,32 +20,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "SpeakerTestSchema.h"
+
 using namespace Tavrin;
 namespace EA = Tavrin::EquipmentAsset;
+using Tavrin::TestSupport::leaf;
+using Tavrin::TestSupport::speakerSchema;
 
 namespace {
 
-AttributeDefinition leaf(const QString &key, AttributeType type, AttributeScope scope)
-{
-    AttributeDefinition definition;
-    definition.key = key;
-    definition.type = type;
-    definition.scope = scope;
-    return definition;
-}
-
-// model/weight/count belong to the asset; colour and note are per copy.
-std::vector<AttributeDefinition> speakerSchema()
-{
-    AttributeDefinition group;
-    group.key = QStringLiteral("general");
-    group.children = {
-        leaf(QStringLiteral("model"), AttributeType::Text, AttributeScope::Uneditable),
-        leaf(QStringLiteral("weight"), AttributeType::Float, AttributeScope::Uneditable),
-        leaf(QStringLiteral("colour"), AttributeType::Text, AttributeScope::Editable)};
-    return {group, leaf(QStringLiteral("count"), AttributeType::Int, AttributeScope::Hidden),
-            leaf(QStringLiteral("note"), AttributeType::Text, AttributeScope::Editable)};
-}
 
 struct Fixture
 {
