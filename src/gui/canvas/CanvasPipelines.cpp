@@ -11,15 +11,13 @@ namespace Tavrin {
 
 namespace {
 
-template<typename T>
-void destroyNow(T *&resource)
+template <typename T> void destroyNow(T *&resource)
 {
     delete resource; // QRhiResource's destructor releases the native objects
     resource = nullptr;
 }
 
-template<typename T>
-void releaseLater(T *&resource)
+template <typename T> void releaseLater(T *&resource)
 {
     if (resource) {
         resource->deleteLater();
@@ -29,8 +27,7 @@ void releaseLater(T *&resource)
 
 QShader loadStage(const char *name)
 {
-    QFile file(QStringLiteral(":/tavrin_shaders/") + QLatin1String(name)
-               + QStringLiteral(".qsb"));
+    QFile file(QStringLiteral(":/tavrin_shaders/") + QLatin1String(name) + QStringLiteral(".qsb"));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("CanvasPipelines: failed to open shader resource '%s' — is qt6_add_shaders "
                  "wired into the executable?",
@@ -59,7 +56,7 @@ struct PipelineDesc
     Colour colour = Colour::Over;
 };
 
-PipelineDesc makeSpec(const QShader *vertex, const QShader *fragment, QRhiVertexInputLayout layout,
+PipelineDesc makeDesc(const QShader *vertex, const QShader *fragment, QRhiVertexInputLayout layout,
                       QRhiShaderResourceBindings *bindings,
                       QRhiGraphicsPipeline::Topology topology = QRhiGraphicsPipeline::Triangles)
 {
@@ -163,8 +160,8 @@ QRhiGraphicsPipeline *createPipeline(QRhi *rhi, QRhiRenderPassDescriptor *rp, in
                                      const PipelineDesc &desc)
 {
     QRhiGraphicsPipeline *ps = rhi->newGraphicsPipeline();
-    ps->setShaderStages({{QRhiShaderStage::Vertex, *desc.vertex},
-                         {QRhiShaderStage::Fragment, *desc.fragment}});
+    ps->setShaderStages(
+        {{QRhiShaderStage::Vertex, *desc.vertex}, {QRhiShaderStage::Fragment, *desc.fragment}});
     ps->setVertexInputLayout(desc.layout);
     ps->setShaderResourceBindings(desc.bindings);
     ps->setRenderPassDescriptor(rp);
@@ -266,18 +263,18 @@ bool CanvasPipelines::createDepthTable(int rows, QRhiTexture **out) const
 
 bool CanvasPipelines::applySharedBindings()
 {
-    if (!rhi || !sharedBindings || !depthBindings || !uniformBuffer || !depthTable
-        || !depthSampler) {
+    if (!rhi || !sharedBindings || !depthBindings || !uniformBuffer || !depthTable ||
+        !depthSampler) {
         return false;
     }
-    const auto stages = QRhiShaderResourceBinding::VertexStage
-        | QRhiShaderResourceBinding::FragmentStage;
+    const auto stages =
+        QRhiShaderResourceBinding::VertexStage | QRhiShaderResourceBinding::FragmentStage;
     const auto ubuf = QRhiShaderResourceBinding::uniformBufferWithDynamicOffset(
         0, stages, uniformBuffer, k_uniformBlockSize);
     sharedBindings->setBindings({ubuf});
-    depthBindings->setBindings({ubuf, QRhiShaderResourceBinding::sampledTexture(
-                                          2, QRhiShaderResourceBinding::VertexStage,
-                                          depthTable, depthSampler)});
+    depthBindings->setBindings(
+        {ubuf, QRhiShaderResourceBinding::sampledTexture(2, QRhiShaderResourceBinding::VertexStage,
+                                                         depthTable, depthSampler)});
     const bool shared = sharedBindings->create();
     const bool depth = depthBindings->create();
     return shared && depth;
@@ -323,10 +320,10 @@ bool CanvasPipelines::build(QRhi *newRhi, QRhiRenderPassDescriptor *rp, int samp
         return fail();
     }
 
-    const char *names[] = {"fill_stencil.vert", "fill_stencil.frag",   "cover.vert",
-                           "cover.frag",        "stroke.vert",         "stroke.frag",
+    const char *names[] = {"fill_stencil.vert",   "fill_stencil.frag",   "cover.vert",
+                           "cover.frag",          "stroke.vert",         "stroke.frag",
                            "stroke_batched.vert", "stroke_batched.frag", "fill_batched.vert",
-                           "fill_batched.frag", "proj_inst_fill.vert", "proj_inst_stroke.vert"};
+                           "fill_batched.frag",   "proj_inst_fill.vert", "proj_inst_stroke.vert"};
     QShader stages[12];
     for (int i = 0; i < 12; ++i) {
         stages[i] = loadStage(names[i]);
@@ -346,73 +343,82 @@ bool CanvasPipelines::build(QRhi *newRhi, QRhiRenderPassDescriptor *rp, int samp
     const auto replaceAlways = stencilOps(G::Keep, G::Keep, G::Replace, G::Always);
     const auto keepNotEqual = stencilOps(G::Keep, G::Keep, G::Keep, G::NotEqual);
 
-    PipelineDesc specs[16];
+    PipelineDesc descs[16];
     // 1 fillStencil
-    specs[0] = makeSpec(&fillStencilV, &fillStencilF, pathLayout(), sharedBindings);
-    specs[0].stencil = true;
-    specs[0].stencilOps = invertAlways;
-    specs[0].colour = Colour::None;
+    descs[0] = makeDesc(&fillStencilV, &fillStencilF, pathLayout(), sharedBindings);
+    descs[0].stencil = true;
+    descs[0].stencilOps = invertAlways;
+    descs[0].colour = Colour::None;
     // 2 cover
-    specs[1] = makeSpec(&coverV, &coverF, pathLayout(), sharedBindings, G::TriangleStrip);
-    specs[1].stencil = true;
-    specs[1].stencilOps = zeroNotEqual;
+    descs[1] = makeDesc(&coverV, &coverF, pathLayout(), sharedBindings, G::TriangleStrip);
+    descs[1].stencil = true;
+    descs[1].stencilOps = zeroNotEqual;
     // 3 stroke
-    specs[2] = makeSpec(&strokeV, &strokeF, strokeLayout(), sharedBindings);
+    descs[2] = makeDesc(&strokeV, &strokeF, strokeLayout(), sharedBindings);
     // 4 strokeBatched, 5 fillBatched
-    specs[3] = makeSpec(&batchedStrokeV, &batchedStrokeF, batchedStrokeLayout(), depthBindings);
-    specs[4] = makeSpec(&batchedFillV, &batchedFillF, batchedFillLayout(), depthBindings);
+    descs[3] = makeDesc(&batchedStrokeV, &batchedStrokeF, batchedStrokeLayout(), depthBindings);
+    descs[4] = makeDesc(&batchedFillV, &batchedFillF, batchedFillLayout(), depthBindings);
     // 6 fillBatchedOpaque, 7 strokeBatchedOpaque
-    specs[5] = specs[4];
-    specs[5].depthTest = specs[5].depthWrite = true;
-    specs[5].colour = Colour::Opaque;
-    specs[6] = specs[3];
-    specs[6].depthTest = specs[6].depthWrite = true;
-    specs[6].colour = Colour::Opaque;
+    descs[5] = descs[4];
+    descs[5].depthTest = descs[5].depthWrite = true;
+    descs[5].colour = Colour::Opaque;
+    descs[6] = descs[3];
+    descs[6].depthTest = descs[6].depthWrite = true;
+    descs[6].colour = Colour::Opaque;
     // 8 fillBatchedTranslucent, 9 strokeBatchedTranslucent
-    specs[7] = specs[4];
-    specs[7].depthTest = true;
-    specs[7].depthOp = G::LessOrEqual;
-    specs[8] = specs[3];
-    specs[8].depthTest = true;
-    specs[8].depthOp = G::LessOrEqual;
+    descs[7] = descs[4];
+    descs[7].depthTest = true;
+    descs[7].depthOp = G::LessOrEqual;
+    descs[8] = descs[3];
+    descs[8].depthTest = true;
+    descs[8].depthOp = G::LessOrEqual;
     // 10 fillBatchedDepthOnly
-    specs[9] = specs[4];
-    specs[9].depthTest = specs[9].depthWrite = true;
-    specs[9].colour = Colour::None;
+    descs[9] = descs[4];
+    descs[9].depthTest = descs[9].depthWrite = true;
+    descs[9].colour = Colour::None;
     // 11 projFillDepth, 12 projFill, 13 projStroke
-    specs[10] = makeSpec(&projFillV, &batchedFillF, projFillLayout(), sharedBindings);
-    specs[10].depthTest = specs[10].depthWrite = true;
-    specs[10].colour = Colour::None;
-    specs[11] = makeSpec(&projFillV, &batchedFillF, projFillLayout(), sharedBindings);
-    specs[11].depthTest = true;
-    specs[11].depthOp = G::LessOrEqual;
-    specs[12] = makeSpec(&projStrokeV, &batchedStrokeF, projStrokeLayout(), sharedBindings);
-    specs[12].depthTest = true;
-    specs[12].depthOp = G::LessOrEqual;
+    descs[10] = makeDesc(&projFillV, &batchedFillF, projFillLayout(), sharedBindings);
+    descs[10].depthTest = descs[10].depthWrite = true;
+    descs[10].colour = Colour::None;
+    descs[11] = makeDesc(&projFillV, &batchedFillF, projFillLayout(), sharedBindings);
+    descs[11].depthTest = true;
+    descs[11].depthOp = G::LessOrEqual;
+    descs[12] = makeDesc(&projStrokeV, &batchedStrokeF, projStrokeLayout(), sharedBindings);
+    descs[12].depthTest = true;
+    descs[12].depthOp = G::LessOrEqual;
     // 14 stencilWriteFill, 15 stencilWriteStroke
-    specs[13] = makeSpec(&fillStencilV, &fillStencilF, pathLayout(), sharedBindings);
-    specs[13].stencil = specs[13].stencilRef = true;
-    specs[13].stencilOps = replaceAlways;
-    specs[13].colour = Colour::None;
-    specs[14] = makeSpec(&batchedStrokeV, &batchedStrokeF, batchedStrokeLayout(), depthBindings);
-    specs[14].stencil = specs[14].stencilRef = true;
-    specs[14].stencilOps = replaceAlways;
-    specs[14].colour = Colour::None;
+    descs[13] = makeDesc(&fillStencilV, &fillStencilF, pathLayout(), sharedBindings);
+    descs[13].stencil = descs[13].stencilRef = true;
+    descs[13].stencilOps = replaceAlways;
+    descs[13].colour = Colour::None;
+    descs[14] = makeDesc(&batchedStrokeV, &batchedStrokeF, batchedStrokeLayout(), depthBindings);
+    descs[14].stencil = descs[14].stencilRef = true;
+    descs[14].stencilOps = replaceAlways;
+    descs[14].colour = Colour::None;
     // 16 strokeOutsideStencil
-    specs[15] = makeSpec(&batchedStrokeV, &batchedStrokeF, batchedStrokeLayout(), depthBindings);
-    specs[15].stencil = specs[15].stencilRef = true;
-    specs[15].stencilOps = keepNotEqual;
-    specs[15].stencilWriteMask = 0x00;
+    descs[15] = makeDesc(&batchedStrokeV, &batchedStrokeF, batchedStrokeLayout(), depthBindings);
+    descs[15].stencil = descs[15].stencilRef = true;
+    descs[15].stencilOps = keepNotEqual;
+    descs[15].stencilWriteMask = 0x00;
 
-    QRhiGraphicsPipeline **targets[16] = {
-        &fillStencil,         &cover,           &stroke,
-        &strokeBatched,       &fillBatched,     &fillBatchedOpaque,
-        &strokeBatchedOpaque, &fillBatchedTranslucent, &strokeBatchedTranslucent,
-        &fillBatchedDepthOnly, &projFillDepth,  &projFill,
-        &projStroke,          &stencilWriteFill, &stencilWriteStroke,
-        &strokeOutsideStencil};
+    QRhiGraphicsPipeline **targets[16] = {&fillStencil,
+                                          &cover,
+                                          &stroke,
+                                          &strokeBatched,
+                                          &fillBatched,
+                                          &fillBatchedOpaque,
+                                          &strokeBatchedOpaque,
+                                          &fillBatchedTranslucent,
+                                          &strokeBatchedTranslucent,
+                                          &fillBatchedDepthOnly,
+                                          &projFillDepth,
+                                          &projFill,
+                                          &projStroke,
+                                          &stencilWriteFill,
+                                          &stencilWriteStroke,
+                                          &strokeOutsideStencil};
     for (int i = 0; i < 16; ++i) {
-        *targets[i] = createPipeline(rhi, rp, sampleCount, specs[i]);
+        *targets[i] = createPipeline(rhi, rp, sampleCount, descs[i]);
         if (!*targets[i]) {
             return fail();
         }
@@ -423,9 +429,8 @@ bool CanvasPipelines::build(QRhi *newRhi, QRhiRenderPassDescriptor *rp, int samp
     if (!texV.isValid() || !texF.isValid()) {
         return fail();
     }
-    textureSampler = rhi->newSampler(QRhiSampler::Linear, QRhiSampler::Linear,
-                                     QRhiSampler::Linear, QRhiSampler::ClampToEdge,
-                                     QRhiSampler::ClampToEdge);
+    textureSampler = rhi->newSampler(QRhiSampler::Linear, QRhiSampler::Linear, QRhiSampler::Linear,
+                                     QRhiSampler::ClampToEdge, QRhiSampler::ClampToEdge);
     if (!textureSampler->create()) {
         return fail();
     }
@@ -437,12 +442,13 @@ bool CanvasPipelines::build(QRhi *newRhi, QRhiRenderPassDescriptor *rp, int samp
     if (!placeholderBindings) {
         return fail();
     }
-    PipelineDesc texSpec = makeSpec(&texV, &texF, texQuadLayout(), placeholderBindings, G::TriangleStrip);
-    texSpec.depthTest = true;
-    texSpec.depthOp = G::LessOrEqual;
-    texSpec.stencil = true;
-    texSpec.stencilOps = stencilOps(G::Keep, G::StencilZero, G::StencilZero, G::NotEqual);
-    texQuad = createPipeline(rhi, rp, sampleCount, texSpec);
+    PipelineDesc texDesc =
+        makeDesc(&texV, &texF, texQuadLayout(), placeholderBindings, G::TriangleStrip);
+    texDesc.depthTest = true;
+    texDesc.depthOp = G::LessOrEqual;
+    texDesc.stencil = true;
+    texDesc.stencilOps = stencilOps(G::Keep, G::StencilZero, G::StencilZero, G::NotEqual);
+    texQuad = createPipeline(rhi, rp, sampleCount, texDesc);
     if (!texQuad) {
         return fail();
     }
@@ -500,13 +506,12 @@ QRhiShaderResourceBindings *CanvasPipelines::newTextureSrb(QRhiTexture *texture)
         return nullptr;
     }
     QRhiShaderResourceBindings *srb = rhi->newShaderResourceBindings();
-    srb->setBindings({QRhiShaderResourceBinding::uniformBufferWithDynamicOffset(
-                          0,
-                          QRhiShaderResourceBinding::VertexStage
-                              | QRhiShaderResourceBinding::FragmentStage,
-                          uniformBuffer, k_uniformBlockSize),
-                      QRhiShaderResourceBinding::sampledTexture(
-                          1, QRhiShaderResourceBinding::FragmentStage, texture, textureSampler)});
+    srb->setBindings(
+        {QRhiShaderResourceBinding::uniformBufferWithDynamicOffset(
+             0, QRhiShaderResourceBinding::VertexStage | QRhiShaderResourceBinding::FragmentStage,
+             uniformBuffer, k_uniformBlockSize),
+         QRhiShaderResourceBinding::sampledTexture(1, QRhiShaderResourceBinding::FragmentStage,
+                                                   texture, textureSampler)});
     if (!srb->create()) {
         delete srb;
         return nullptr;

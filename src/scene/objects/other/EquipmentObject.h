@@ -34,7 +34,7 @@ public:
     bool isTrussJunction() const;
     bool isTrussAccessory() const;
     RigMesh::MemberForm memberForm() const;
-    // The accessory spec of the schema; the defaults (an Other piece) when this is no accessory.
+    // The accessory the schema describes; the defaults (an Other piece) when this is no accessory.
     RigMesh::AccessorySpec trussAccessorySpec() const;
 
     AttributeStringList &schemaOverrides() { return m_schemaOverrides; }

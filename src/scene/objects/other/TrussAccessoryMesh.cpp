@@ -42,19 +42,19 @@ int resolvedWays(int ways)
     return ways < 0 ? 2 : std::min(ways, 4);
 }
 
-Resolved resolve(const AccessorySpec &spec)
+Resolved resolve(const AccessorySpec &accessory)
 {
     Resolved r;
-    const bool known =
-        spec.kind >= int(AccessoryKind::BasePlate) && spec.kind <= int(AccessoryKind::Other);
-    r.kind = known ? spec.kind : int(AccessoryKind::Other);
-    r.width = givenOr(spec.width, 3000.0);
-    r.height = givenOr(spec.height, 3000.0);
-    r.chordDiameter = givenOr(spec.chordDiameter, 500.0);
+    const bool known = accessory.kind >= int(AccessoryKind::BasePlate) &&
+                       accessory.kind <= int(AccessoryKind::Other);
+    r.kind = known ? accessory.kind : int(AccessoryKind::Other);
+    r.width = givenOr(accessory.width, 3000.0);
+    r.height = givenOr(accessory.height, 3000.0);
+    r.chordDiameter = givenOr(accessory.chordDiameter, 500.0);
     r.chordRadius = r.chordDiameter / 2.0;
-    const glm::dvec3 &o = spec.overallDimensions;
-    const glm::dvec3 &p = spec.plateSize;
-    const double L = spec.bodyLength;
+    const glm::dvec3 &o = accessory.overallDimensions;
+    const glm::dvec3 &p = accessory.plateSize;
+    const double L = accessory.bodyLength;
     const double cd = r.chordDiameter;
 
     switch (r.kind) {
@@ -76,7 +76,7 @@ Resolved resolve(const AccessorySpec &spec)
         r.halfY = std::max(0.5 * givenOr(o.y, r.width), cd);
         r.halfZ = std::max(0.5 * givenOr(o.z, r.height), cd);
         r.length = 2.0 * r.halfX;
-        r.ways = resolvedWays(spec.ways);
+        r.ways = resolvedWays(accessory.ways);
         break;
     case int(AccessoryKind::SleeveBlock):
         r.length = given(L) ? L : givenOr(o.z, 4000.0);
@@ -86,7 +86,7 @@ Resolved resolve(const AccessorySpec &spec)
         r.innerHalfY = r.width / 2.0 + r.chordRadius + 50.0;
         r.halfX = std::max(givenOr(o.x / 2.0, r.innerHalfX + 200.0), r.innerHalfX + 10.0);
         r.halfY = std::max(givenOr(o.y / 2.0, r.innerHalfY + 200.0), r.innerHalfY + 10.0);
-        r.ways = resolvedWays(spec.ways);
+        r.ways = resolvedWays(accessory.ways);
         break;
     case int(AccessoryKind::Dolly):
         r.halfX = given(o.x) ? o.x / 2.0 : 3000.0;
@@ -141,12 +141,13 @@ AccessoryKind accessoryKindFromName(const QString &name)
     return AccessoryKind::Other;
 }
 
-double accessoryDefaultBodyLength(const AccessorySpec &spec)
+double accessoryDefaultBodyLength(const AccessorySpec &accessory)
 {
-    if (spec.kind == int(AccessoryKind::Dolly) || spec.kind == int(AccessoryKind::Other)) {
+    if (accessory.kind == int(AccessoryKind::Dolly) ||
+        accessory.kind == int(AccessoryKind::Other)) {
         return 0.0;
     }
-    AccessorySpec unset = spec;
+    AccessorySpec unset = accessory;
     unset.bodyLength = 0.0;
     return resolve(unset).length;
 }

@@ -8,8 +8,8 @@
 #include <glm/vec3.hpp>
 
 // Truss accessories: the small pieces of a truss system that are not lengths of truss (base
-// plates, gates, sleeve blocks, couplers and the like). Pure functions of the accessory spec;
-// they touch no document and may run on any thread.
+// plates, gates, sleeve blocks, couplers and the like). Pure functions of an accessory's described
+// sizes; they touch no document and may run on any thread.
 namespace Tavrin::RigMesh {
 
 // Stored as its integer code in AccessorySpec::kind.
@@ -47,6 +47,6 @@ AccessoryKind accessoryKindFromName(const QString &name);
 const QStringList &accessoryKindNames();
 // The body length the accessory's kind takes when the schema gives none; 0 for a dolly and for
 // other pieces, which have no body along an axis.
-double accessoryDefaultBodyLength(const AccessorySpec &spec);
+double accessoryDefaultBodyLength(const AccessorySpec &accessory);
 
 } // namespace Tavrin::RigMesh

@@ -87,20 +87,22 @@ TrussValueReader trussJunctionReaderFor(const QJsonObject &values)
 
 RigMesh::AccessorySpec trussAccessorySpecFrom(const TrussValueReader &reader)
 {
-    RigMesh::AccessorySpec spec;
-    spec.kind = int(RigMesh::accessoryKindFromName(reader.text(QStringLiteral("accessoryKind"))));
-    spec.shape = RigMesh::shapeFromName(reader.text(QStringLiteral("crossSectionShape")));
-    spec.width = validNumber(reader, QStringLiteral("width")).value_or(3000.0);
-    spec.height = validNumber(reader, QStringLiteral("height")).value_or(3000.0);
-    spec.chordDiameter = validNumber(reader, QStringLiteral("chordDiameter")).value_or(500.0);
-    spec.bodyLength = validNumber(reader, QStringLiteral("bodyLength")).value_or(0.0);
-    spec.plateSize = positiveTriple(reader.numbers(QStringLiteral("plateSize")));
-    spec.overallDimensions = positiveTriple(reader.numbers(QStringLiteral("overallDimensions")));
+    RigMesh::AccessorySpec accessory;
+    accessory.kind =
+        int(RigMesh::accessoryKindFromName(reader.text(QStringLiteral("accessoryKind"))));
+    accessory.shape = RigMesh::shapeFromName(reader.text(QStringLiteral("crossSectionShape")));
+    accessory.width = validNumber(reader, QStringLiteral("width")).value_or(3000.0);
+    accessory.height = validNumber(reader, QStringLiteral("height")).value_or(3000.0);
+    accessory.chordDiameter = validNumber(reader, QStringLiteral("chordDiameter")).value_or(500.0);
+    accessory.bodyLength = validNumber(reader, QStringLiteral("bodyLength")).value_or(0.0);
+    accessory.plateSize = positiveTriple(reader.numbers(QStringLiteral("plateSize")));
+    accessory.overallDimensions =
+        positiveTriple(reader.numbers(QStringLiteral("overallDimensions")));
     const std::optional<double> ways = reader.number(QStringLiteral("ways"));
     // std::round takes halves away from zero, which is what a way count of 2.5 should give.
-    spec.ways =
+    accessory.ways =
         ways && std::isfinite(*ways) && *ways >= 0.0 ? int(std::round(std::min(*ways, 1e9))) : -1;
-    return spec;
+    return accessory;
 }
 
 } // namespace Tavrin

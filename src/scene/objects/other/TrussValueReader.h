@@ -13,8 +13,8 @@ namespace Tavrin {
 
 class DocumentObject;
 
-// Three lookups by schema key, so that truss specs read the same keys, defaults and clamps from
-// a placed object's schema attributes and from a preset's JSON values about to be placed.
+// Three lookups by schema key, so that truss descriptions read the same keys, defaults and clamps
+// from a placed object's schema attributes and from a preset's JSON values about to be placed.
 struct TrussValueReader
 {
     std::function<std::optional<double>(const QString &key)> number;
@@ -29,7 +29,7 @@ TrussValueReader trussJunctionReaderFor(const DocumentObject *object);
 // Over a copy of the JSON object: numbers, strings and the numeric elements of arrays.
 TrussValueReader trussJunctionReaderFor(const QJsonObject &values);
 
-// The accessory spec the values describe; missing, non-finite or out-of-range values take the
+// The accessory the values describe; missing, non-finite or out-of-range values take the
 // defaults.
 RigMesh::AccessorySpec trussAccessorySpecFrom(const TrussValueReader &reader);
 

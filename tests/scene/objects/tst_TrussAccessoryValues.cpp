@@ -1,5 +1,5 @@
-// Protects reading a truss accessory spec from a placed object or preset JSON (defaults, clamps,
-// way rounding) and the body length each accessory kind takes when none is given.
+// Protects reading a truss accessory's description from a placed object or preset JSON (defaults,
+// clamps, way rounding) and the body length each accessory kind takes when none is given.
 #include "scene/objects/other/TrussAccessoryMesh.h"
 #include "scene/objects/other/TrussValueReader.h"
 
@@ -17,7 +17,7 @@ using RigMesh::AccessorySpec;
 
 Q_DECLARE_METATYPE(glm::dvec3)
 
-class tst_TrussAccessorySpec : public QObject
+class tst_TrussAccessoryValues : public QObject
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ private slots:
     void specFromObject();
 };
 
-void tst_TrussAccessorySpec::kindFromName_data()
+void tst_TrussAccessoryValues::kindFromName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
@@ -42,14 +42,14 @@ void tst_TrussAccessorySpec::kindFromName_data()
     QTest::newRow("unknown") << "Baseplate" << 9;
 }
 
-void tst_TrussAccessorySpec::kindFromName()
+void tst_TrussAccessoryValues::kindFromName()
 {
     QFETCH(QString, name);
     QTEST(int(RigMesh::accessoryKindFromName(name)), "kind");
     QCOMPARE(RigMesh::accessoryKindNames().size(), 10);
 }
 
-void tst_TrussAccessorySpec::defaultBodyLength_data()
+void tst_TrussAccessoryValues::defaultBodyLength_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<glm::dvec3>("overall");
@@ -79,22 +79,22 @@ void tst_TrussAccessorySpec::defaultBodyLength_data()
     row("other", AccessoryKind::Other, {5000, 5000, 5000}, none, 0.0);
 }
 
-void tst_TrussAccessorySpec::defaultBodyLength()
+void tst_TrussAccessoryValues::defaultBodyLength()
 {
     QFETCH(int, kind);
     QFETCH(glm::dvec3, overall);
     QFETCH(glm::dvec3, plate);
-    AccessorySpec spec;
-    spec.kind = kind;
-    spec.overallDimensions = overall;
-    spec.plateSize = plate;
-    QTEST(RigMesh::accessoryDefaultBodyLength(spec), "expected");
+    AccessorySpec accessory;
+    accessory.kind = kind;
+    accessory.overallDimensions = overall;
+    accessory.plateSize = plate;
+    QTEST(RigMesh::accessoryDefaultBodyLength(accessory), "expected");
     // A length the schema gives is never the default.
-    spec.bodyLength = 7777.0;
-    QTEST(RigMesh::accessoryDefaultBodyLength(spec), "expected");
+    accessory.bodyLength = 7777.0;
+    QTEST(RigMesh::accessoryDefaultBodyLength(accessory), "expected");
 }
 
-void tst_TrussAccessorySpec::specFromJson()
+void tst_TrussAccessoryValues::specFromJson()
 {
     QJsonObject values{{"accessoryKind", " gate"},
                        {"crossSectionShape", "triangular"},
@@ -105,17 +105,17 @@ void tst_TrussAccessorySpec::specFromJson()
                        {"plateSize", QJsonArray{4000, -1, "x", 200}},
                        {"overallDimensions", QJsonArray{true, 100}},
                        {"ways", 2.5}};
-    AccessorySpec spec = trussAccessorySpecFrom(trussJunctionReaderFor(values));
-    QCOMPARE(spec.kind, int(AccessoryKind::Gate));
-    QCOMPARE(spec.shape, int(RigMesh::Triangular));
-    QCOMPARE(spec.width, 2900.0);
-    QCOMPARE(spec.height, 3000.0);
-    QCOMPARE(spec.chordDiameter, 500.0);
-    QCOMPARE(spec.bodyLength, 1200.0);
+    AccessorySpec accessory = trussAccessorySpecFrom(trussJunctionReaderFor(values));
+    QCOMPARE(accessory.kind, int(AccessoryKind::Gate));
+    QCOMPARE(accessory.shape, int(RigMesh::Triangular));
+    QCOMPARE(accessory.width, 2900.0);
+    QCOMPARE(accessory.height, 3000.0);
+    QCOMPARE(accessory.chordDiameter, 500.0);
+    QCOMPARE(accessory.bodyLength, 1200.0);
     // Non-numeric elements are skipped before the components are taken.
-    QCOMPARE(spec.plateSize, glm::dvec3(4000, 0, 200));
-    QCOMPARE(spec.overallDimensions, glm::dvec3(100, 0, 0));
-    QCOMPARE(spec.ways, 3);
+    QCOMPARE(accessory.plateSize, glm::dvec3(4000, 0, 200));
+    QCOMPARE(accessory.overallDimensions, glm::dvec3(100, 0, 0));
+    QCOMPARE(accessory.ways, 3);
 
     values["ways"] = -1;
     QCOMPARE(trussAccessorySpecFrom(trussJunctionReaderFor(values)).ways, -1);
@@ -125,7 +125,7 @@ void tst_TrussAccessorySpec::specFromJson()
              int(AccessoryKind::Other));
 }
 
-void tst_TrussAccessorySpec::specFromObject()
+void tst_TrussAccessoryValues::specFromObject()
 {
     EquipmentObject plan;
     auto add = [&plan](const QString &key, AttributeType type, const QVariant &value,
@@ -143,12 +143,12 @@ void tst_TrussAccessorySpec::specFromObject()
         QVariantList{4000.0, -1.0, std::numeric_limits<double>::quiet_NaN()}, AttributeShape::List);
     add("ways", AttributeType::Float, 7.0);
 
-    const AccessorySpec spec = plan.trussAccessorySpec();
-    QCOMPARE(spec.kind, int(AccessoryKind::Coupler));
-    QCOMPARE(spec.width, 2000.0);
-    QCOMPARE(spec.height, 3000.0);
-    QCOMPARE(spec.plateSize, glm::dvec3(4000, 0, 0));
-    QCOMPARE(spec.ways, 7);
+    const AccessorySpec accessory = plan.trussAccessorySpec();
+    QCOMPARE(accessory.kind, int(AccessoryKind::Coupler));
+    QCOMPARE(accessory.width, 2000.0);
+    QCOMPARE(accessory.height, 3000.0);
+    QCOMPARE(accessory.plateSize, glm::dvec3(4000, 0, 0));
+    QCOMPARE(accessory.ways, 7);
     QCOMPARE(plan.memberForm(), RigMesh::MemberForm::Accessory);
 
     // A junction schema is no accessory, whatever its accessoryKind says.
@@ -157,5 +157,5 @@ void tst_TrussAccessorySpec::specFromObject()
     QCOMPARE(plan.memberForm(), RigMesh::MemberForm::Junction);
 }
 
-QTEST_GUILESS_MAIN(tst_TrussAccessorySpec)
-#include "tst_TrussAccessorySpec.moc"
+QTEST_GUILESS_MAIN(tst_TrussAccessoryValues)
+#include "tst_TrussAccessoryValues.moc"
