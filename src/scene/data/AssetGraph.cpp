@@ -1,8 +1,10 @@
 #include "scene/data/AssetGraph.h"
 
 #include "core/Document.h"
+#include "core/SplitMix.h"
 #include "scene/data/Asset.h"
 #include "scene/objects/other/Actor.h"
+#include "scene/objects/other/AssetCsg.h"
 #include "scene/objects/other/EquipmentObject.h"
 #include "scene/objects/other/RigMemberObject.h"
 #include "scene/objects/other/SceneGroup.h"
@@ -11,26 +13,9 @@
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <cstring>
-
 namespace Tavrin {
 
 namespace {
-
-quint64 mix(quint64 z)
-{
-    z += 0x9e3779b97f4a7c15ULL;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
-quint64 bitsOf(double v)
-{
-    quint64 bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 glm::dmat4 matrixOf(const SceneObject *object)
 {
@@ -45,17 +30,6 @@ glm::dmat4 contentTransformOf(const Asset *asset)
 const Asset *assetOf(const Actor *actor)
 {
     return qobject_cast<const Asset *>(actor->assetDef().target());
-}
-
-bool hasRoleActor(const Asset *asset)
-{
-    for (const DocumentObject *child : asset->childObjects().targets()) {
-        const auto *actor = qobject_cast<const Actor *>(child);
-        if (actor && actor->csgRole().value() != 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void extend(glm::dvec3 &lo, glm::dvec3 &hi, bool &any, const glm::dvec3 &p)
@@ -115,9 +89,10 @@ bool containsImpl(const std::vector<DocumentObject *> &objects, const Asset *can
 
 quint64 MeshKey::vertexHash(const std::vector<glm::dvec3> &points)
 {
-    quint64 h = mix(quint64(points.size()) ^ 0x5eed0002ULL);
+    quint64 h = splitMix64(quint64(points.size()) ^ 0x5eed0002ULL);
     for (const glm::dvec3 &p : points) {
-        h = mix(mix(mix(h ^ bitsOf(p.x)) ^ bitsOf(p.y)) ^ bitsOf(p.z));
+        h = splitMix64(splitMix64(splitMix64(h ^ doubleBits(p.x)) ^ doubleBits(p.y)) ^
+                       doubleBits(p.z));
     }
     return h;
 }
@@ -350,7 +325,7 @@ const AssetGraph::CacheEntry &AssetGraph::ensureEntry(const Asset *asset, int de
     flattenInto(content, contentTransformOf(asset), id, meshes, depth, childAssets, groupPath);
 
     // An asset built by a solid operation shows only its stored result.
-    if (hasRoleActor(asset)) {
+    if (AssetCsg::isCsgAsset(asset)) {
         const SceneObject3D *result = nullptr;
         for (const DocumentObject *child : content) {
             const auto *mesh = qobject_cast<const SceneObject3D *>(child);
@@ -547,7 +522,7 @@ MeshKey AssetGraph::meshKeyFor(const SceneObject3D *object)
 std::vector<FlatTruss> AssetGraph::flatTrusses(const Asset *asset)
 {
     std::vector<FlatTruss> out;
-    if (!asset || hasRoleActor(asset)) {
+    if (!asset || AssetCsg::isCsgAsset(asset)) {
         return out;
     }
     // Assets and groups on the current path, so that cycles in a damaged file end.
@@ -567,7 +542,7 @@ void AssetGraph::flatTrussesImpl(const std::vector<DocumentObject *> &objects,
     for (const DocumentObject *object : objects) {
         if (const auto *actor = qobject_cast<const Actor *>(object)) {
             const Asset *nested = assetOf(actor);
-            if (!nested || hasRoleActor(nested) || path.contains(nested->id())) {
+            if (!nested || AssetCsg::isCsgAsset(nested) || path.contains(nested->id())) {
                 continue;
             }
             path.insert(nested->id());

@@ -380,16 +380,14 @@ void setFixtureOrigin(Document *document, Asset *asset, const glm::dvec3 &offset
     bumpRevision(asset);
 }
 
-void setOrigin3DImpl(Document *document, Asset *asset, const glm::dvec3 &offset, bool moveOrigin,
-                     bool ownTransaction)
+namespace {
+
+// The ordinary-asset path of both origin moves: the content shifts by -offset and, in Move
+// Origin mode, each placed actor takes the content's old offset point as its new origin. The
+// plan form keeps each actor's height, which a turned actor would otherwise change.
+void shiftContentOrigin(Document *document, Asset *asset, const glm::dvec3 &offset, bool moveOrigin,
+                        bool ownTransaction, bool keepActorHeight)
 {
-    if (!document || !asset || !(glm::length(offset) >= 1e-9)) {
-        return;
-    }
-    if (isFixtureAsset(asset)) {
-        setFixtureOrigin(document, asset, offset, moveOrigin, ownTransaction);
-        return;
-    }
     const QList<SceneObject *> content = contentObjects(asset);
     if (content.isEmpty()) {
         return;
@@ -401,9 +399,28 @@ void setOrigin3DImpl(Document *document, Asset *asset, const glm::dvec3 &offset,
     }
     transformHangPointsInTxn(asset, glm::translate(glm::dmat4(1.0), -offset));
     for (Actor *actor : actors) {
-        actor->location().setValue(mapPoint(localMatrix(actor), offset));
+        glm::dvec3 moved = mapPoint(localMatrix(actor), offset);
+        if (keepActorHeight) {
+            moved.z = actor->location().value().z;
+        }
+        actor->location().setValue(moved);
     }
     bumpRevision(asset);
+}
+
+} // namespace
+
+void setOrigin3DImpl(Document *document, Asset *asset, const glm::dvec3 &offset, bool moveOrigin,
+                     bool ownTransaction)
+{
+    if (!document || !asset || !(glm::length(offset) >= 1e-9)) {
+        return;
+    }
+    if (isFixtureAsset(asset)) {
+        setFixtureOrigin(document, asset, offset, moveOrigin, ownTransaction);
+        return;
+    }
+    shiftContentOrigin(document, asset, offset, moveOrigin, ownTransaction, false);
 }
 
 void setOrigin(Document *document, Asset *asset, const QPointF &point, bool moveOrigin)
@@ -411,29 +428,13 @@ void setOrigin(Document *document, Asset *asset, const QPointF &point, bool move
     if (!document || !asset || !(std::hypot(point.x(), point.y()) >= 1e-9)) {
         return;
     }
+    // A plan offset has no height, so content heights stay as they were.
     const glm::dvec3 offset(point.x(), point.y(), 0.0);
     if (isFixtureAsset(asset)) {
         setFixtureOrigin(document, asset, offset, moveOrigin, true);
         return;
     }
-    const QList<SceneObject *> content = contentObjects(asset);
-    if (content.isEmpty()) {
-        return;
-    }
-    const QList<Actor *> actors = moveOrigin ? instances(document, asset) : QList<Actor *>();
-    OwnStep step(document, QStringLiteral("Set Origin"), true);
-    // The plan move keeps every height as it was.
-    for (SceneObject *object : content) {
-        const glm::dvec3 at = object->location().value();
-        object->location().setValue({at.x - offset.x, at.y - offset.y, at.z});
-    }
-    transformHangPointsInTxn(asset, glm::translate(glm::dmat4(1.0), -offset));
-    for (Actor *actor : actors) {
-        const glm::dvec3 at = actor->location().value();
-        const glm::dvec3 moved = mapPoint(localMatrix(actor), offset);
-        actor->location().setValue({moved.x, moved.y, at.z});
-    }
-    bumpRevision(asset);
+    shiftContentOrigin(document, asset, offset, moveOrigin, true, true);
 }
 
 QList<ContentsFollower> moveContentsFollowers(Document *document, const Asset *asset)

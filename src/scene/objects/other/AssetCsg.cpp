@@ -1,6 +1,7 @@
 #include "scene/objects/other/AssetCsg.h"
 
 #include "core/Document.h"
+#include "core/SplitMix.h"
 #include "scene/data/Asset.h"
 #include "scene/data/AssetGraph.h"
 #include "scene/objects/Transform3D.h"
@@ -17,27 +18,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace Tavrin::AssetCsg {
 
 namespace {
 
 constexpr int MaxDepth = 256;
-
-quint64 splitMixFinal(quint64 z)
-{
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
-quint64 bitsOf(double v)
-{
-    quint64 bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 glm::dmat4 matrixOf(const SceneObject *object)
 {
@@ -62,17 +48,6 @@ glm::dmat4 pivotShift(const SceneObject3D *object)
 const Asset *assetOf(const Actor *actor)
 {
     return qobject_cast<const Asset *>(actor->assetDef().target());
-}
-
-bool hasRoleActor(const Asset *asset)
-{
-    for (const DocumentObject *child : asset->childObjects().targets()) {
-        const auto *actor = qobject_cast<const Actor *>(child);
-        if (actor && actor->csgRole().value() != 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Every public operation starts here, so a call made while signals are held back (the loader
@@ -188,7 +163,7 @@ QList<const Asset *> parentsOf(Document *document, const Asset *asset)
 class Hasher
 {
 public:
-    void feed(quint64 x) { m_state = splitMixFinal((m_state ^ x) + 0x9e3779b97f4a7c15ULL); }
+    void feed(quint64 x) { m_state = splitMix64(m_state ^ x); }
     void feed(const QString &text)
     {
         const QByteArray bytes = text.toUtf8();
@@ -212,7 +187,7 @@ void hashParts(Hasher &hasher, const std::vector<Contribution> &parts)
         hasher.feed(c.key.contentHash);
         for (int column = 0; column < 4; ++column) {
             for (int row = 0; row < 4; ++row) {
-                hasher.feed(bitsOf(c.transform[column][row]));
+                hasher.feed(doubleBits(c.transform[column][row]));
             }
         }
     }
@@ -421,7 +396,16 @@ bool resolveSourceFaceIn(Document *document, const Asset *asset, const glm::dvec
 
 bool isCsgAsset(const Asset *asset)
 {
-    return asset && hasRoleActor(asset);
+    if (!asset) {
+        return false;
+    }
+    for (const DocumentObject *child : asset->childObjects().targets()) {
+        const auto *actor = qobject_cast<const Actor *>(child);
+        if (actor && actor->csgRole().value() != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 SceneObject3D *resultChild(const Asset *asset)

@@ -1,5 +1,6 @@
 #include "scene/objects/other/SceneObject3D.h"
 
+#include "core/SplitMix.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
 #include "scene/objects/other/StageObject.h"
 
@@ -19,9 +20,7 @@ const QString kMeshEdges = QStringLiteral("MeshEdges");
 
 void appendLittleEndian(char *out, double value)
 {
-    quint64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    qToLittleEndian<quint64>(bits, out);
+    qToLittleEndian<quint64>(doubleBits(value), out);
 }
 
 } // namespace
