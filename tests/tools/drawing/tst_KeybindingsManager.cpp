@@ -178,6 +178,9 @@ void tst_KeybindingsManager::layoutDefaults()
 void tst_KeybindingsManager::userBindingTakesADefaultsKey()
 {
     writeFile(userFile("qwerty", {{QStringLiteral("Line"), QJsonArray{QStringLiteral("B")}}}));
+    const QByteArray userBytes = rawFile();
+    QFile earlier(KeybindingsManager::filePath());
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
     QTest::ignoreMessage(QtWarningMsg, "Keybindings: default key dropped, your own binding uses "
                                        "it: B (default of Rectangle, bound to Line)");
     KeybindingsManager::instance()->reload();
@@ -186,6 +189,9 @@ void tst_KeybindingsManager::userBindingTakesADefaultsKey()
     QVERIFY(manager->shortcutsFor(QStringLiteral("Rectangle")).isEmpty());
     QCOMPARE(manager->shortcutsFor(QStringLiteral("Circle")), keys(QStringLiteral("C")));
     QCOMPARE(customised(readFile()), QStringList{"Line"});
+    // The rewrite replaced the file instead of truncating it: the user's edit was never at
+    // risk of a half-written file.
+    QCOMPARE(earlier.readAll(), userBytes);
 }
 
 void tst_KeybindingsManager::emptiedBindingStaysOwned()

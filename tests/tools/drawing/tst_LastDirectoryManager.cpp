@@ -44,6 +44,7 @@ private slots:
     void emptyFolderWritesNothing();
     void loadSkipsNonStringsAndSaveDropsThem();
     void unreadableFileStartsEmptyAndIsReplaced();
+    void writeReplacesTheFileWhole();
 
 private:
     ConfigSandbox *m_sandbox = nullptr;
@@ -98,6 +99,20 @@ void tst_LastDirectoryManager::unreadableFileStartsEmptyAndIsReplaced()
     QCOMPARE(readFile().value(QStringLiteral("ExportMvr")).toString(), QStringLiteral("/out"));
     // The process-wide manager is the same object on every call.
     QCOMPARE(LastDirectoryManager::instance(), LastDirectoryManager::instance());
+}
+
+void tst_LastDirectoryManager::writeReplacesTheFileWhole()
+{
+    LastDirectoryManager manager;
+    manager.setDir(LastDirKey::kOpenProject, QStringLiteral("/before"));
+    QFile earlier(LastDirectoryManager::filePath());
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    manager.setDir(LastDirKey::kOpenProject, QStringLiteral("/after"));
+    // A reader of the old file still sees it whole: the new content went into a new file that
+    // took the old one's place, so a crash mid-write can never leave half a file behind.
+    QCOMPARE(QJsonDocument::fromJson(earlier.readAll()).object().value("OpenProject").toString(),
+             QStringLiteral("/before"));
+    QCOMPARE(readFile().value(QStringLiteral("OpenProject")).toString(), QStringLiteral("/after"));
 }
 
 QTEST_GUILESS_MAIN(tst_LastDirectoryManager)
