@@ -138,8 +138,8 @@ QString DrawingTool::typedEchoText() const
         if (suffix.isEmpty() && field.isLength) {
             suffix = SceneUnits::unitSuffix(SceneUnits::instance()->unit());
         }
-        QString line = (i == 0 ? QStringLiteral("→ ") : QStringLiteral("  ")) + field.label
-            + u' ' + value;
+        QString line =
+            (i == 0 ? QStringLiteral("→ ") : QStringLiteral("  ")) + field.label + u' ' + value;
         if (!suffix.isEmpty()) {
             line += u' ' + suffix;
         }
@@ -239,8 +239,7 @@ bool DrawingTool::mouseMoveEvent(QMouseEvent *event, const QPointF &docPoint, Do
     }
 }
 
-bool DrawingTool::mouseReleaseEvent(QMouseEvent *event, const QPointF &docPoint,
-                                    Document *document)
+bool DrawingTool::mouseReleaseEvent(QMouseEvent *event, const QPointF &docPoint, Document *document)
 {
     if (!event || !drawingMap().matchesMouse(PlacePoint, event)) {
         return false;
@@ -426,8 +425,8 @@ QString DrawingTool::creationReadoutText() const
     if (angle >= 360.0 || angle == 0.0) {
         angle = 0.0; // also turns -0 into 0
     }
-    return formatLength(line.length()) + QStringLiteral("  ∠ ") + QString::number(angle, 'f', 1)
-        + QStringLiteral("°");
+    return formatLength(line.length()) + QStringLiteral("  ∠ ") + QString::number(angle, 'f', 1) +
+           QStringLiteral("°");
 }
 
 QString DrawingTool::placeHintLabel() const

@@ -40,9 +40,9 @@ struct InputChord
 
     friend bool operator==(const InputChord &a, const InputChord &b)
     {
-        return a.device == b.device && a.button == b.button && a.key == b.key
-            && a.modifiers == b.modifiers && a.gesture == b.gesture
-            && a.allowExtraModifiers == b.allowExtraModifiers;
+        return a.device == b.device && a.button == b.button && a.key == b.key &&
+               a.modifiers == b.modifiers && a.gesture == b.gesture &&
+               a.allowExtraModifiers == b.allowExtraModifiers;
     }
     friend bool operator!=(const InputChord &a, const InputChord &b) { return !(a == b); }
 };

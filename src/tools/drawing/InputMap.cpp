@@ -47,8 +47,8 @@ bool InputMap::matches(int id, const QKeyEvent *event) const
         return false;
     }
     for (const InputChord &chord : found->chords) {
-        if (chord.device == InputChord::Key && chord.gesture != InputChord::Hold
-            && chord.key == event->key() && modifiersFit(chord, event->modifiers())) {
+        if (chord.device == InputChord::Key && chord.gesture != InputChord::Hold &&
+            chord.key == event->key() && modifiersFit(chord, event->modifiers())) {
             return true;
         }
     }
@@ -62,8 +62,8 @@ bool InputMap::matchesMouse(int id, const QMouseEvent *event) const
         return false;
     }
     for (const InputChord &chord : found->chords) {
-        if (chord.device == InputChord::Mouse && chord.button == int(event->button())
-            && modifiersFit(chord, event->modifiers())) {
+        if (chord.device == InputChord::Mouse && chord.button == int(event->button()) &&
+            modifiersFit(chord, event->modifiers())) {
             return true;
         }
     }
@@ -91,8 +91,8 @@ bool InputMap::held(int id, Qt::KeyboardModifiers modifiers) const
         return false;
     }
     for (const InputChord &chord : found->chords) {
-        const bool takesPart = chord.gesture == InputChord::Hold
-            || (chord.device == InputChord::Mouse && hasCountedModifier(chord));
+        const bool takesPart = chord.gesture == InputChord::Hold ||
+                               (chord.device == InputChord::Mouse && hasCountedModifier(chord));
         if (takesPart && modifiersFit(chord, modifiers)) {
             return true;
         }
@@ -106,8 +106,8 @@ void InputMap::append(InputHints &hints, int id, bool active, const QString &lab
     if (!found || found->chords.isEmpty()) {
         return;
     }
-    hints.append(InputHint{found->chords, labelOverride.isEmpty() ? found->label : labelOverride,
-                           active});
+    hints.append(
+        InputHint{found->chords, labelOverride.isEmpty() ? found->label : labelOverride, active});
 }
 
 } // namespace Tavrin

@@ -261,8 +261,8 @@ KeyboardLayout KeybindingsManager::startupLayout(const QString &storedLayoutId,
 
 QString KeybindingsManager::filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-        + QStringLiteral("/keybindings.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/keybindings.json");
 }
 
 QList<QKeySequence> KeybindingsManager::parseSequences(const QJsonValue &value)
@@ -270,8 +270,8 @@ QList<QKeySequence> KeybindingsManager::parseSequences(const QJsonValue &value)
     QList<QKeySequence> sequences;
     auto take = [&sequences](const QJsonValue &element) {
         if (element.isString() && !element.toString().isEmpty()) {
-            sequences.append(QKeySequence::fromString(element.toString(),
-                                                      QKeySequence::PortableText));
+            sequences.append(
+                QKeySequence::fromString(element.toString(), QKeySequence::PortableText));
         }
     };
     if (value.isString()) {
@@ -311,8 +311,8 @@ QSet<QString> KeybindingsManager::ownedNames(const QJsonObject &root)
         for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
             const QString &name = entry.key();
             const auto stampDefault = stampDefaults.constFind(name);
-            if (customised.contains(name) || stampDefault == stampDefaults.constEnd()
-                || parseSequences(entry.value()) != stampDefault.value()) {
+            if (customised.contains(name) || stampDefault == stampDefaults.constEnd() ||
+                parseSequences(entry.value()) != stampDefault.value()) {
                 owned.insert(name);
             }
         }

@@ -44,8 +44,8 @@ LastDirectoryManager *LastDirectoryManager::instance()
 
 QString LastDirectoryManager::filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-        + QStringLiteral("/last_dirs.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/last_dirs.json");
 }
 
 QString LastDirectoryManager::dir(const QString &key) const

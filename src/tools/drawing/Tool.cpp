@@ -90,8 +90,8 @@ void Tool::buildTooltip()
 QString Tool::currentIconPath() const
 {
     const QList<InsertionMode> modes = insertionModes();
-    if (m_insertionMode >= 0 && m_insertionMode < modes.size()
-        && !modes.at(m_insertionMode).iconPath.isEmpty()) {
+    if (m_insertionMode >= 0 && m_insertionMode < modes.size() &&
+        !modes.at(m_insertionMode).iconPath.isEmpty()) {
         return modes.at(m_insertionMode).iconPath;
     }
     return m_iconPath;
@@ -159,11 +159,26 @@ void Tool::setCursorPoint(const QPointF &point, bool valid, bool snapped)
     m_cursorPointSnapped = snapped;
 }
 
-QString Tool::iconBadgePath() const { return QString(); }
-bool Tool::inDevelopment() const { return false; }
-int Tool::surface() const { return 0; }
-int Tool::gizmoMode() const { return 0; }
-QList<Tool::InsertionMode> Tool::insertionModes() const { return {}; }
+QString Tool::iconBadgePath() const
+{
+    return QString();
+}
+bool Tool::inDevelopment() const
+{
+    return false;
+}
+int Tool::surface() const
+{
+    return 0;
+}
+int Tool::gizmoMode() const
+{
+    return 0;
+}
+QList<Tool::InsertionMode> Tool::insertionModes() const
+{
+    return {};
+}
 
 QString Tool::insertionModeSettingsKey() const
 {
@@ -175,9 +190,18 @@ std::optional<Tool::InsertionModeMigration> Tool::migrateInsertionMode(int) cons
     return std::nullopt;
 }
 
-QList<Tool::NumericOption> Tool::numericOptions() const { return {}; }
-QList<Tool::BoolOption> Tool::boolOptions() const { return {}; }
-bool Tool::optionShown(const QString &) const { return true; }
+QList<Tool::NumericOption> Tool::numericOptions() const
+{
+    return {};
+}
+QList<Tool::BoolOption> Tool::boolOptions() const
+{
+    return {};
+}
+bool Tool::optionShown(const QString &) const
+{
+    return true;
+}
 
 void Tool::activate(Document *document)
 {
@@ -202,48 +226,147 @@ void Tool::deactivate()
     m_document = nullptr;
 }
 
-bool Tool::mousePressEvent(QMouseEvent *, const QPointF &, Document *) { return false; }
-bool Tool::mouseDoubleClickEvent(QMouseEvent *, const QPointF &, Document *) { return false; }
-bool Tool::mouseMoveEvent(QMouseEvent *, const QPointF &, Document *) { return false; }
-bool Tool::mouseReleaseEvent(QMouseEvent *, const QPointF &, Document *) { return false; }
-bool Tool::keyPressEvent(QKeyEvent *, Document *) { return false; }
-bool Tool::keyReleaseEvent(QKeyEvent *, Document *) { return false; }
-InputHints Tool::inputHints(Qt::KeyboardModifiers) const { return {}; }
+bool Tool::mousePressEvent(QMouseEvent *, const QPointF &, Document *)
+{
+    return false;
+}
+bool Tool::mouseDoubleClickEvent(QMouseEvent *, const QPointF &, Document *)
+{
+    return false;
+}
+bool Tool::mouseMoveEvent(QMouseEvent *, const QPointF &, Document *)
+{
+    return false;
+}
+bool Tool::mouseReleaseEvent(QMouseEvent *, const QPointF &, Document *)
+{
+    return false;
+}
+bool Tool::keyPressEvent(QKeyEvent *, Document *)
+{
+    return false;
+}
+bool Tool::keyReleaseEvent(QKeyEvent *, Document *)
+{
+    return false;
+}
+InputHints Tool::inputHints(Qt::KeyboardModifiers) const
+{
+    return {};
+}
 
-QLineF Tool::previewLine() const { return QLineF(); }
-QPainterPath Tool::previewPath() const { return QPainterPath(); }
-QPainterPath Tool::previewPath(double) const { return previewPath(); }
-QString Tool::previewText() const { return QString(); }
-QPointF Tool::previewTextPos() const { return QPointF(); }
-bool Tool::showsGestureReadout3D() const { return false; }
-QString Tool::warningForView(double, const QSize &) const { return QString(); }
-std::optional<QCursor> Tool::toolCursor() const { return std::nullopt; }
-bool Tool::wantsIconCursor() const { return false; }
-bool Tool::wantsDuplicateBadge() const { return false; }
-bool Tool::snapBias() const { return false; }
-QList<UniqueId> Tool::liveSnapExclusions() const { return {}; }
-QList<UniqueId> Tool::placementGhostRoots() const { return {}; }
-bool Tool::hasPlacementPayload() const { return false; }
+QLineF Tool::previewLine() const
+{
+    return QLineF();
+}
+QPainterPath Tool::previewPath() const
+{
+    return QPainterPath();
+}
+QPainterPath Tool::previewPath(double) const
+{
+    return previewPath();
+}
+QString Tool::previewText() const
+{
+    return QString();
+}
+QPointF Tool::previewTextPos() const
+{
+    return QPointF();
+}
+bool Tool::showsGestureReadout3D() const
+{
+    return false;
+}
+QString Tool::warningForView(double, const QSize &) const
+{
+    return QString();
+}
+std::optional<QCursor> Tool::toolCursor() const
+{
+    return std::nullopt;
+}
+bool Tool::wantsIconCursor() const
+{
+    return false;
+}
+bool Tool::wantsDuplicateBadge() const
+{
+    return false;
+}
+bool Tool::snapBias() const
+{
+    return false;
+}
+QList<UniqueId> Tool::liveSnapExclusions() const
+{
+    return {};
+}
+QList<UniqueId> Tool::placementGhostRoots() const
+{
+    return {};
+}
+bool Tool::hasPlacementPayload() const
+{
+    return false;
+}
 void Tool::discardPlacementPayload() {}
-bool Tool::needsMouseTracking() const { return false; }
-std::optional<QPointF> Tool::drawingAnchor() const { return std::nullopt; }
-bool Tool::drawsOnWorkPlane() const { return false; }
-bool Tool::toolWheelEvent(double, Qt::KeyboardModifiers, Document *) { return false; }
-bool Tool::wantsPlacementHover() const { return false; }
-std::optional<double> Tool::documentSpacePlaneZ3D(double) const { return std::nullopt; }
-QList<QVector3D> Tool::previewSolid3D(double) const { return {}; }
-QPainterPath Tool::previewPath3D(double scale) const { return previewPath(scale); }
+bool Tool::needsMouseTracking() const
+{
+    return false;
+}
+std::optional<QPointF> Tool::drawingAnchor() const
+{
+    return std::nullopt;
+}
+bool Tool::drawsOnWorkPlane() const
+{
+    return false;
+}
+bool Tool::toolWheelEvent(double, Qt::KeyboardModifiers, Document *)
+{
+    return false;
+}
+bool Tool::wantsPlacementHover() const
+{
+    return false;
+}
+std::optional<double> Tool::documentSpacePlaneZ3D(double) const
+{
+    return std::nullopt;
+}
+QList<QVector3D> Tool::previewSolid3D(double) const
+{
+    return {};
+}
+QPainterPath Tool::previewPath3D(double scale) const
+{
+    return previewPath(scale);
+}
 
-std::optional<Tool::LibraryPicker> Tool::libraryPicker() const { return std::nullopt; }
-bool Tool::libraryPickerShown() const { return true; }
-QString Tool::libraryItemName() const { return QString(); }
+std::optional<Tool::LibraryPicker> Tool::libraryPicker() const
+{
+    return std::nullopt;
+}
+bool Tool::libraryPickerShown() const
+{
+    return true;
+}
+QString Tool::libraryItemName() const
+{
+    return QString();
+}
 
 bool Tool::wantsLibraryPickerOnActivate() const
 {
     return libraryPickerShown() && libraryItemName().isEmpty();
 }
 
-bool Tool::acceptsLibraryItem(const QString &) const { return true; }
+bool Tool::acceptsLibraryItem(const QString &) const
+{
+    return true;
+}
 void Tool::libraryItemChosen(const QString &, const QString &, const QString &, const QString &) {}
 
 bool Tool::placeLibraryRowAt(const QString &, const QString &, const QString &, const QString &,
@@ -252,7 +375,10 @@ bool Tool::placeLibraryRowAt(const QString &, const QString &, const QString &, 
     return false;
 }
 
-bool Tool::resolvesFromCursorRay3D() const { return false; }
+bool Tool::resolvesFromCursorRay3D() const
+{
+    return false;
+}
 void Tool::onObjectRemoved(const UniqueId &) {}
 
 void Tool::onObjectAboutToBeRemoved(DocumentObject *object)
@@ -265,8 +391,14 @@ void Tool::onObjectAboutToBeRemoved(DocumentObject *object)
 void Tool::setSelection(const QList<DocumentObject *> &) {}
 void Tool::cancelGesture(Document *) {}
 void Tool::commitTypedValue(Document *) {}
-int Tool::typedValueMaxFields() const { return 1; }
-bool Tool::typedValueAllowsChar(QChar) const { return false; }
+int Tool::typedValueMaxFields() const
+{
+    return 1;
+}
+bool Tool::typedValueAllowsChar(QChar) const
+{
+    return false;
+}
 
 void Tool::handleObjectRemoved(const UniqueId &id)
 {

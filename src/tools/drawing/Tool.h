@@ -192,8 +192,7 @@ public:
     virtual bool mouseDoubleClickEvent(QMouseEvent *event, const QPointF &docPoint,
                                        Document *document);
     virtual bool mouseMoveEvent(QMouseEvent *event, const QPointF &docPoint, Document *document);
-    virtual bool mouseReleaseEvent(QMouseEvent *event, const QPointF &docPoint,
-                                   Document *document);
+    virtual bool mouseReleaseEvent(QMouseEvent *event, const QPointF &docPoint, Document *document);
     virtual bool keyPressEvent(QKeyEvent *event, Document *document);
     virtual bool keyReleaseEvent(QKeyEvent *event, Document *document);
     virtual InputHints inputHints(Qt::KeyboardModifiers held) const;
@@ -217,8 +216,7 @@ public:
     virtual bool needsMouseTracking() const;
     virtual std::optional<QPointF> drawingAnchor() const;
     virtual bool drawsOnWorkPlane() const;
-    virtual bool toolWheelEvent(double delta, Qt::KeyboardModifiers modifiers,
-                                Document *document);
+    virtual bool toolWheelEvent(double delta, Qt::KeyboardModifiers modifiers, Document *document);
     virtual bool wantsPlacementHover() const;
     virtual std::optional<double> documentSpacePlaneZ3D(double fallback) const;
     virtual QList<QVector3D> previewSolid3D(double scale) const;

@@ -28,8 +28,9 @@ QList<Tool *> raw(const std::vector<std::unique_ptr<Tool>> &list)
 
 std::unique_ptr<Tool> take(std::vector<std::unique_ptr<Tool>> &list, Tool *tool)
 {
-    auto found = std::find_if(list.begin(), list.end(),
-                              [tool](const std::unique_ptr<Tool> &held) { return held.get() == tool; });
+    auto found = std::find_if(list.begin(), list.end(), [tool](const std::unique_ptr<Tool> &held) {
+        return held.get() == tool;
+    });
     if (found == list.end()) {
         return nullptr;
     }
@@ -82,7 +83,8 @@ void ToolSet::addTool(std::unique_ptr<Tool> tool)
         return;
     }
     Tool *added = tool.get();
-    connect(added, &QAction::triggered, this, [this, added] { emit toolActivationRequested(added); });
+    connect(added, &QAction::triggered, this,
+            [this, added] { emit toolActivationRequested(added); });
     m_registration.append(added);
     if (isShown(added)) {
         m_visible.push_back(std::move(tool));

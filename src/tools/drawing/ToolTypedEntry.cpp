@@ -28,8 +28,7 @@ const InputMap &Tool::typedEntryMap()
 {
     static const InputMap map = [] {
         InputMap built;
-        built.add(TypeValue, Tool::tr("Type value"),
-                  {InputChord::keyChord(Qt::Key_Tab, {}, true)});
+        built.add(TypeValue, Tool::tr("Type value"), {InputChord::keyChord(Qt::Key_Tab, {}, true)});
         built.add(Apply, Tool::tr("Apply"),
                   {InputChord::keyChord(Qt::Key_Return, {}, true),
                    InputChord::keyChord(Qt::Key_Enter, {}, true)});

@@ -44,8 +44,8 @@ LineObject *drawLine(Document *document, const QPointF &start, const QPointF &en
 
 RectangleObject *drawRectangle(Document *document, const QPointF &cornerA, const QPointF &cornerB)
 {
-    if (!document || !finite(cornerA) || !finite(cornerB) || cornerA.x() == cornerB.x()
-        || cornerA.y() == cornerB.y()) {
+    if (!document || !finite(cornerA) || !finite(cornerB) || cornerA.x() == cornerB.x() ||
+        cornerA.y() == cornerB.y()) {
         return nullptr;
     }
     OperationTransaction transaction(document, QStringLiteral("Draw Rectangle"));

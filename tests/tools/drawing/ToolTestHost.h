@@ -36,8 +36,8 @@ public:
     }
     bool release(QPointF doc, Qt::MouseButton button = Qt::LeftButton)
     {
-        QMouseEvent event(QEvent::MouseButtonRelease, pixel(doc), pixel(doc), button,
-                          Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonRelease, pixel(doc), pixel(doc), button, Qt::NoButton,
+                          Qt::NoModifier);
         prepare(doc, false);
         return m_tool.mouseReleaseEvent(&event, doc, m_document);
     }

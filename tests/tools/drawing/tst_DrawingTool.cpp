@@ -115,13 +115,11 @@ void tst_DrawingTool::dragThresholdAndQuickRelease_data()
     QTest::addColumn<int>("placedAfterRelease");
     QTest::addColumn<int>("stateAfterRelease");
     QTest::newRow("6 pixels is no drag") << 6.0 << qint64(500) << 1 << int(DrawingTool::Placing);
-    QTest::newRow("quick flick counts as a click") << 50.0 << qint64(150) << 1
-                                                   << int(DrawingTool::Placing);
-    QTest::newRow("199 ms is still quick") << 50.0 << qint64(199) << 1
-                                           << int(DrawingTool::Placing);
+    QTest::newRow("quick flick counts as a click")
+        << 50.0 << qint64(150) << 1 << int(DrawingTool::Placing);
+    QTest::newRow("199 ms is still quick") << 50.0 << qint64(199) << 1 << int(DrawingTool::Placing);
     QTest::newRow("200 ms places the end") << 50.0 << qint64(200) << 2 << int(DrawingTool::Idle);
-    QTest::newRow("slow drag places the end") << 50.0 << qint64(300) << 2
-                                              << int(DrawingTool::Idle);
+    QTest::newRow("slow drag places the end") << 50.0 << qint64(300) << 2 << int(DrawingTool::Idle);
 }
 
 void tst_DrawingTool::dragThresholdAndQuickRelease()
@@ -178,10 +176,10 @@ void tst_DrawingTool::typedPoint_data()
     QTest::addColumn<QPointF>("cursor");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QPointF>("end");
-    QTest::newRow("length keeps the cursor's angle") << QPointF(300, 0) << "100"
-                                                     << QPointF(1000, 0);
-    QTest::newRow("length and angle 0 point to -y") << QPointF(300, 0) << "100,0"
-                                                    << QPointF(0, -1000);
+    QTest::newRow("length keeps the cursor's angle")
+        << QPointF(300, 0) << "100" << QPointF(1000, 0);
+    QTest::newRow("length and angle 0 point to -y")
+        << QPointF(300, 0) << "100,0" << QPointF(0, -1000);
     QTest::newRow("angle 180 points to +y") << QPointF(300, 0) << "10,180" << QPointF(0, 100);
     QTest::newRow("a foot mark in millimetres") << QPointF(300, 0) << "1'" << QPointF(3048, 0);
     QTest::newRow("an inch mark") << QPointF(300, 0) << "10\"" << QPointF(2540, 0);
@@ -200,8 +198,9 @@ void tst_DrawingTool::typedPoint()
                               : (c == u'"' ? Qt::Key_QuoteDbl : ToolTestHost::keyFor(c)),
                    QString(c));
     }
-    QVERIFY2(near(f.tool.current(), end), qPrintable(QStringLiteral("%1 %2").arg(
-                                             f.tool.current().x()).arg(f.tool.current().y())));
+    QVERIFY2(
+        near(f.tool.current(), end),
+        qPrintable(QStringLiteral("%1 %2").arg(f.tool.current().x()).arg(f.tool.current().y())));
     QVERIFY(f.host.key(Qt::Key_Return, QStringLiteral("\r")));
     QCOMPARE(f.tool.placed.size(), 2);
     QVERIFY(near(f.tool.placed.last(), end));
@@ -240,14 +239,14 @@ void tst_DrawingTool::readout_data()
     QTest::addColumn<int>("unit");
     QTest::addColumn<QPointF>("end");
     QTest::addColumn<QString>("text");
-    QTest::newRow("up the screen in metres") << int(SceneUnits::Metres) << QPointF(0, -10000)
-                                             << "1.00 m  ∠ 0.0°";
+    QTest::newRow("up the screen in metres")
+        << int(SceneUnits::Metres) << QPointF(0, -10000) << "1.00 m  ∠ 0.0°";
     QTest::newRow("towards -x") << int(SceneUnits::Millimetres) << QPointF(-250, 0)
-                                << "25 mm  ∠ 270.0°";
-    QTest::newRow("just left of up rounds to 0.0") << int(SceneUnits::Millimetres)
-                                                   << QPointF(-0.001, -1000) << "100 mm  ∠ 0.0°";
-    QTest::newRow("same point, no readout") << int(SceneUnits::Millimetres) << QPointF(0, 1e-13)
-                                            << "";
+                                << QStringLiteral("25 mm  ∠ 270.0°");
+    QTest::newRow("just left of up rounds to 0.0")
+        << int(SceneUnits::Millimetres) << QPointF(-0.001, -1000) << "100 mm  ∠ 0.0°";
+    QTest::newRow("same point, no readout")
+        << int(SceneUnits::Millimetres) << QPointF(0, 1e-13) << "";
 }
 
 void tst_DrawingTool::readout()

@@ -57,16 +57,15 @@ void tst_InputMap::keyMatching_data()
     QTest::newRow("extra modifier refused")
         << int(Select) << int(Qt::Key_Escape)
         << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << false;
-    QTest::newRow("missing modifier") << int(Select) << int(Qt::Key_Escape)
-                                      << Qt::KeyboardModifiers() << false;
+    QTest::newRow("missing modifier")
+        << int(Select) << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false;
     QTest::newRow("keypad modifier ignored")
         << int(Select) << int(Qt::Key_Escape)
         << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::KeypadModifier) << true;
-    QTest::newRow("second action of the id never seen") << int(Select) << int(Qt::Key_A)
-                                                        << Qt::KeyboardModifiers() << false;
-    QTest::newRow("hold chord with a key") << int(Constrain) << int(Qt::Key_C)
-                                           << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                           << false;
+    QTest::newRow("second action of the id never seen")
+        << int(Select) << int(Qt::Key_A) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("hold chord with a key")
+        << int(Constrain) << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     QTest::newRow("unknown id") << int(Unknown) << int(Qt::Key_Escape)
                                 << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
 }
@@ -117,12 +116,10 @@ void tst_InputMap::held_data()
     QTest::addColumn<bool>("held");
     QTest::newRow("hold chord") << int(Constrain) << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                 << true;
-    QTest::newRow("hold chord with a key field") << int(Constrain)
-                                                 << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                                 << true;
-    QTest::newRow("mouse chord with modifier") << int(Rotate)
-                                               << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                               << true;
+    QTest::newRow("hold chord with a key field")
+        << int(Constrain) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("mouse chord with modifier")
+        << int(Rotate) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
     QTest::newRow("key chord with modifier never counts")
         << int(Select) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
     QTest::newRow("nothing held") << int(Constrain) << Qt::KeyboardModifiers() << false;

@@ -140,8 +140,9 @@ void tst_KeybindingsManager::cleanFolderGetsTheDefaults()
     const QJsonObject tools = root.value(QStringLiteral("Tools")).toObject();
     QCOMPARE(tools.value(QStringLiteral("Select")).toArray(),
              (QJsonArray{QStringLiteral("Esc"), QStringLiteral("Q")}));
-    QCOMPARE(root.value(QStringLiteral("Actions")).toObject().value(QStringLiteral("Bring to Front")),
-             QJsonValue(QJsonArray{QStringLiteral("Ctrl+Shift+F")}));
+    QCOMPARE(
+        root.value(QStringLiteral("Actions")).toObject().value(QStringLiteral("Bring to Front")),
+        QJsonValue(QJsonArray{QStringLiteral("Ctrl+Shift+F")}));
     QCOMPARE(tools.size(), 11);
 }
 
@@ -333,10 +334,15 @@ void tst_KeybindingsManager::layoutLanguage_data()
     QTest::addColumn<QString>("preferred");
     QTest::addColumn<QString>("fallback");
     QTest::addColumn<QString>("result");
-    QTest::newRow("bare language keeps the system region") << "fr" << "fr-CA" << "fr-CA";
-    QTest::newRow("other language") << "fr" << "de-DE" << "fr";
-    QTest::newRow("full tag wins") << "fr-FR" << "fr-CA" << "fr-FR";
-    QTest::newRow("blank preferred") << "   " << "en-US" << "en-US";
+    const auto row = [](const char *tag, const char *preferred, const char *fallback,
+                        const char *result) {
+        QTest::newRow(tag) << QString::fromLatin1(preferred) << QString::fromLatin1(fallback)
+                           << QString::fromLatin1(result);
+    };
+    row("bare language keeps the system region", "fr", "fr-CA", "fr-CA");
+    row("other language", "fr", "de-DE", "fr");
+    row("full tag wins", "fr-FR", "fr-CA", "fr-FR");
+    row("blank preferred", "   ", "en-US", "en-US");
 }
 
 void tst_KeybindingsManager::layoutLanguage()

@@ -125,13 +125,16 @@ void tst_Tool::tooltipFromKeyBindings_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<QString>("settingsKey");
-    QTest::newRow("bound name") << "Line" << QString() << "Line  (L)" << "Line";
-    QTest::newRow("two keys, primary shown") << "Select" << QString() << "Select  (Esc)"
-                                             << "Select";
-    QTest::newRow("nothing bound") << "Spiral" << QString() << "Spiral" << "Spiral";
-    QTest::newRow("display text differs") << "Text" << "Text Box" << "Text Box  (T)" << "Text";
-    QTest::newRow("empty English name uses the action text")
-        << QString() << "Rectangle" << "Rectangle  (B)" << "Rectangle";
+    const auto row = [](const char *tag, const char *english, const char *display,
+                        const char *tooltip, const char *settingsKey) {
+        QTest::newRow(tag) << QString::fromUtf8(english) << QString::fromUtf8(display)
+                           << QString::fromUtf8(tooltip) << QString::fromUtf8(settingsKey);
+    };
+    row("bound name", "Line", "", "Line  (L)", "Line");
+    row("two keys, primary shown", "Select", "", "Select  (Esc)", "Select");
+    row("nothing bound", "Spiral", "", "Spiral", "Spiral");
+    row("display text differs", "Text", "Text Box", "Text Box  (T)", "Text");
+    row("empty English name uses the action text", "", "Rectangle", "Rectangle  (B)", "Rectangle");
 }
 
 void tst_Tool::tooltipFromKeyBindings()
@@ -194,7 +197,8 @@ void tst_Tool::insertionModeAndIcon()
     QCOMPARE(changed.count(), 2);
     QCOMPARE(tool.currentIconPath(), QStringLiteral(":/icons/tools/plain.svg"));
     QCOMPARE(Tool::insertionModeText({}), QString());
-    QCOMPARE(Tool::insertionModeText({QStringLiteral("Plain"), QString()}), QStringLiteral("Plain"));
+    QCOMPARE(Tool::insertionModeText({QStringLiteral("Plain"), QString()}),
+             QStringLiteral("Plain"));
 }
 
 void tst_Tool::removalsReachOnlyAnActiveTool()
@@ -247,42 +251,33 @@ void tst_Tool::typedKeys_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("active");
     QTest::addColumn<int>("commits");
-    QTest::newRow("second minus refused") << QStringList{"-", "-"} << 1 << "" << "10" << "-"
-                                          << true << 0;
-    QTest::newRow("minus after a digit") << QStringList{"1", "-"} << 1 << "" << "10" << "1"
-                                         << true << 0;
-    QTest::newRow("second point refused") << QStringList{"1", ".", "5", "."} << 1 << ""
-                                          << "1110" << "1.5" << true << 0;
-    QTest::newRow("point in a new field") << QStringList{"1", ",", "2", "."} << 2 << ""
-                                          << "1111" << "1,2." << true << 0;
-    QTest::newRow("no third field") << QStringList{"1", ",", "2", ","} << 2 << "" << "1110"
-                                    << "1,2" << true << 0;
-    QTest::newRow("one field, no comma") << QStringList{"1", ","} << 1 << "" << "10" << "1"
-                                         << true << 0;
-    QTest::newRow("leading comma") << QStringList{","} << 2 << "" << "0" << "" << false << 0;
-    QTest::newRow("comma after a blank field") << QStringList{"1", ",", " ", ","} << 3 << " "
-                                               << "1110" << "1, " << true << 0;
-    QTest::newRow("letter refused") << QStringList{"x"} << 1 << "" << "0" << "" << false << 0;
-    QTest::newRow("letter the tool accepts") << QStringList{"2", "m"} << 1 << "m" << "11"
-                                             << "2m" << true << 0;
-    QTest::newRow("non-ASCII digit") << QStringList{QString(QChar(0x0663))} << 1 << "" << "1"
-                                     << QString(QChar(0x0663)) << true << 0;
-    QTest::newRow("tab turns on") << QStringList{"<Tab>"} << 1 << "" << "1" << "" << true << 0;
-    QTest::newRow("tab twice turns off") << QStringList{"<Tab>", "<Tab>"} << 1 << "" << "11"
-                                         << "" << false << 0;
-    QTest::newRow("tab while typing discards") << QStringList{"4", "<Tab>"} << 1 << "" << "11"
-                                               << "" << false << 0;
-    QTest::newRow("erase keeps entry on") << QStringList{"4", "<Bksp>"} << 1 << "" << "11"
-                                          << "" << true << 0;
-    QTest::newRow("erase, then off, then not consumed")
-        << QStringList{"4", "<Bksp>", "<Bksp>", "<Bksp>"} << 1 << "" << "1110" << "" << false
-        << 0;
-    QTest::newRow("return while off") << QStringList{"<Ret>"} << 1 << "" << "0" << "" << false
-                                      << 0;
-    QTest::newRow("return applies") << QStringList{"7", "<Ret>"} << 1 << "" << "11" << ""
-                                    << false << 1;
-    QTest::newRow("keypad enter applies an empty entry") << QStringList{"<Tab>", "<Enter>"} << 1
-                                                         << "" << "11" << "" << false << 1;
+    // tag, keys, fields, extra accepted characters, consumed per key, text, active, commits
+    const auto row = [](const char *tag, const QStringList &keys, int maxFields,
+                        const QString &extra, const QString &consumed, const QString &text,
+                        bool active, int commits) {
+        QTest::newRow(tag) << keys << maxFields << extra << consumed << text << active << commits;
+    };
+    const QString arabicThree(QChar(0x0663));
+    row("second minus refused", {"-", "-"}, 1, {}, "10", "-", true, 0);
+    row("minus after a digit", {"1", "-"}, 1, {}, "10", "1", true, 0);
+    row("second point refused", {"1", ".", "5", "."}, 1, {}, "1110", "1.5", true, 0);
+    row("point in a new field", {"1", ",", "2", "."}, 2, {}, "1111", "1,2.", true, 0);
+    row("no third field", {"1", ",", "2", ","}, 2, {}, "1110", "1,2", true, 0);
+    row("one field, no comma", {"1", ","}, 1, {}, "10", "1", true, 0);
+    row("leading comma", {","}, 2, {}, "0", {}, false, 0);
+    row("comma after a blank field", {"1", ",", " ", ","}, 3, " ", "1110", "1, ", true, 0);
+    row("letter refused", {"x"}, 1, {}, "0", {}, false, 0);
+    row("letter the tool accepts", {"2", "m"}, 1, "m", "11", "2m", true, 0);
+    row("non-ASCII digit", {arabicThree}, 1, {}, "1", arabicThree, true, 0);
+    row("tab turns on", {"<Tab>"}, 1, {}, "1", {}, true, 0);
+    row("tab twice turns off", {"<Tab>", "<Tab>"}, 1, {}, "11", {}, false, 0);
+    row("tab while typing discards", {"4", "<Tab>"}, 1, {}, "11", {}, false, 0);
+    row("erase keeps entry on", {"4", "<Bksp>"}, 1, {}, "11", {}, true, 0);
+    row("erase, then off, then not consumed", {"4", "<Bksp>", "<Bksp>", "<Bksp>"}, 1, {}, "1110",
+        {}, false, 0);
+    row("return while off", {"<Ret>"}, 1, {}, "0", {}, false, 0);
+    row("return applies", {"7", "<Ret>"}, 1, {}, "11", {}, false, 1);
+    row("keypad enter applies an empty entry", {"<Tab>", "<Enter>"}, 1, {}, "11", {}, false, 1);
 }
 
 void tst_Tool::typedKeys()
@@ -322,8 +317,7 @@ void tst_Tool::typedFields_data()
     QTest::newRow("length in the display unit") << "250" << 0 << true << "250" << true << 2500.0;
     QTest::newRow("length with a unit") << "2 m" << 0 << true << "2 m" << true << 20000.0;
     QTest::newRow("unparsable length") << "2 q" << 0 << true << "2 q" << false << -1.0;
-    QTest::newRow("unit text is no plain number") << "2 m" << 0 << false << "2 m" << false
-                                                  << -1.0;
+    QTest::newRow("unit text is no plain number") << "2 m" << 0 << false << "2 m" << false << -1.0;
 }
 
 void tst_Tool::typedFields()

@@ -63,11 +63,11 @@ QStringList names(const QList<Tool *> &tools)
 // The sequence of the set's signals, for checking their order.
 void watch(ToolSet &set, QStringList &log)
 {
-    QObject::connect(&set, &ToolSet::activeToolChanged, &set,
-                     [&log](Tool *tool) {
-                         log << (tool ? "active " + tool->englishName() : QStringLiteral("active none"));
-                     });
-    QObject::connect(&set, &ToolSet::toolsChanged, &set, [&log] { log << QStringLiteral("tools"); });
+    QObject::connect(&set, &ToolSet::activeToolChanged, &set, [&log](Tool *tool) {
+        log << (tool ? "active " + tool->englishName() : QStringLiteral("active none"));
+    });
+    QObject::connect(&set, &ToolSet::toolsChanged, &set,
+                     [&log] { log << QStringLiteral("tools"); });
 }
 
 } // namespace

@@ -66,10 +66,10 @@ void tst_DrawOps::samePoint_data()
     QTest::addColumn<bool>("same");
     QTest::newRow("near zero") << QPointF(0, 0) << QPointF(0, 1e-13) << true;
     QTest::newRow("zero against tiny") << QPointF(0, 0) << QPointF(0, 1e-11) << false;
-    QTest::newRow("relative, small values differ") << QPointF(1, 5) << QPointF(1 + 1e-11, 5)
-                                                   << false;
-    QTest::newRow("relative, large values one") << QPointF(1e6, 5) << QPointF(1e6 + 1e-7, 5)
-                                                << true;
+    QTest::newRow("relative, small values differ")
+        << QPointF(1, 5) << QPointF(1 + 1e-11, 5) << false;
+    QTest::newRow("relative, large values one")
+        << QPointF(1e6, 5) << QPointF(1e6 + 1e-7, 5) << true;
     QTest::newRow("only x differs") << QPointF(0, 3) << QPointF(1, 3) << false;
 }
 
@@ -88,8 +88,8 @@ void tst_DrawOps::lineRefusals_data()
     QTest::addColumn<bool>("drawn");
     QTest::newRow("within 1e-12 of zero") << QPointF(0, 0) << QPointF(0, 1e-13) << false;
     QTest::newRow("relative difference drawn") << QPointF(1, 5) << QPointF(1 + 1e-11, 5) << true;
-    QTest::newRow("relative difference refused") << QPointF(1e6, 5) << QPointF(1e6 + 1e-7, 5)
-                                                 << false;
+    QTest::newRow("relative difference refused")
+        << QPointF(1e6, 5) << QPointF(1e6 + 1e-7, 5) << false;
     QTest::newRow("NaN") << QPointF(kNaN, 0) << QPointF(10, 0) << false;
     QTest::newRow("infinite") << QPointF(0, 0) << QPointF(10, kInf) << false;
     QTest::newRow("one coordinate differs") << QPointF(0, 0) << QPointF(0, 10) << true;
@@ -138,8 +138,8 @@ void tst_DrawOps::rectangle_data()
     QTest::addColumn<bool>("drawn");
     QTest::addColumn<QPointF>("location");
     QTest::addColumn<QPointF>("half");
-    QTest::newRow("reversed corners") << QPointF(5, 3) << QPointF(1, 1) << true << QPointF(3, 2)
-                                      << QPointF(2, 1);
+    QTest::newRow("reversed corners")
+        << QPointF(5, 3) << QPointF(1, 1) << true << QPointF(3, 2) << QPointF(2, 1);
     QTest::newRow("tool example") << QPointF(0, 0) << QPointF(3000, -2000) << true
                                   << QPointF(1500, -1000) << QPointF(1500, 1000);
     QTest::newRow("same y") << QPointF(0, 0) << QPointF(5, 0) << false << QPointF() << QPointF();
@@ -197,8 +197,7 @@ void tst_DrawOps::finishesHeldTransactionFirst()
 
     QVERIFY(Ops::drawLine(&doc, QPointF(0, 5), QPointF(10, 5)));
     QCOMPARE(finishes, 1);
-    QCOMPARE(doc.undoStackNames(),
-             (QStringList{"Draw Line", "Edit Viewport Camera", "Draw Line"}));
+    QCOMPARE(doc.undoStackNames(), (QStringList{"Draw Line", "Edit Viewport Camera", "Draw Line"}));
 }
 
 void tst_DrawOps::refuseRemovesCreatedAndAbortsOnlyItsOwn()
