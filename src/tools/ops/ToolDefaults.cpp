@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <cmath>
+
 namespace Tavrin {
 
 namespace {
@@ -13,6 +15,35 @@ const QString kGroup = QStringLiteral("ToolDefaults");
 QString key(const char *name)
 {
     return kGroup + u'/' + QLatin1String(name);
+}
+
+// The store is a text file the user can edit: a value that does not read as a finite number
+// keeps what the instance holds, as a missing key does, instead of becoming 0 or NaN.
+void readNumber(const QSettings &settings, const char *name, double &value)
+{
+    bool ok = false;
+    const double read = settings.value(key(name), value).toDouble(&ok);
+    if (ok && std::isfinite(read)) {
+        value = read;
+    }
+}
+
+void readInt(const QSettings &settings, const char *name, int &value)
+{
+    bool ok = false;
+    const int read = settings.value(key(name), value).toInt(&ok);
+    if (ok) {
+        value = read;
+    }
+}
+
+void readColor(const QSettings &settings, const char *name, quint32 &value)
+{
+    bool ok = false;
+    const quint32 read = settings.value(key(name), value).toUInt(&ok);
+    if (ok) {
+        value = read;
+    }
 }
 
 } // namespace
@@ -31,11 +62,11 @@ ToolDefaults *ToolDefaults::instance()
 void ToolDefaults::load()
 {
     QSettings settings;
-    m_strokeColor = settings.value(key("strokeColor"), m_strokeColor).toUInt();
-    m_strokeWidth = settings.value(key("strokeWidth"), m_strokeWidth).toDouble();
-    m_strokeStyle = settings.value(key("strokeStyle"), m_strokeStyle).toInt();
-    m_fillColor = settings.value(key("fillColor"), m_fillColor).toUInt();
-    m_fillOpacity = settings.value(key("fillOpacity"), m_fillOpacity).toDouble();
+    readColor(settings, "strokeColor", m_strokeColor);
+    readNumber(settings, "strokeWidth", m_strokeWidth);
+    readInt(settings, "strokeStyle", m_strokeStyle);
+    readColor(settings, "fillColor", m_fillColor);
+    readNumber(settings, "fillOpacity", m_fillOpacity);
     m_closed = settings.value(key("isClosed"), m_closed).toBool();
 }
 

@@ -379,6 +379,9 @@ void tst_Tool::typedHintsAndStartKeys()
 
     tool.setViewScale(2.0);
     QCOMPARE(tool.readoutPos(QPointF(1, 1)), QPointF(10, 10));
+    // A view that has not set its scale yet must not throw the readout to infinity.
+    tool.setViewScale(0.0);
+    QCOMPARE(tool.readoutPos(QPointF(1, 1)), QPointF(19, 19));
 }
 
 QTEST_MAIN(tst_Tool)

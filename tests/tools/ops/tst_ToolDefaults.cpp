@@ -24,6 +24,7 @@ private slots:
     void initTestCase();
     void factoryValuesWithoutStoredKeys();
     void saveLoadAndReset();
+    void unreadableStoredValuesAreIgnored();
     void equalValuesRecordNothing();
     void closedFlag_data();
     void closedFlag();
@@ -77,6 +78,23 @@ void tst_ToolDefaults::saveLoadAndReset()
     QVERIFY(!QSettings().childGroups().contains(QStringLiteral("ToolDefaults")));
     ToolDefaults afterReset;
     QCOMPARE(afterReset.strokeStyle(), 0);
+}
+
+void tst_ToolDefaults::unreadableStoredValuesAreIgnored()
+{
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("ToolDefaults/strokeWidth"), QStringLiteral("nan"));
+        settings.setValue(QStringLiteral("ToolDefaults/fillOpacity"), QStringLiteral("half"));
+        settings.setValue(QStringLiteral("ToolDefaults/fillColor"), QStringLiteral("blue"));
+        settings.setValue(QStringLiteral("ToolDefaults/strokeStyle"), QStringLiteral("3"));
+    }
+    ToolDefaults reread;
+    QCOMPARE(reread.strokeWidth(), 1.0);
+    QCOMPARE(reread.fillOpacity(), 1.0);
+    QCOMPARE(reread.fillColor(), ToolDefaults::kFactoryFillColor);
+    QCOMPARE(reread.strokeStyle(), 3);
+    ToolDefaults::instance()->resetToFactory();
 }
 
 void tst_ToolDefaults::equalValuesRecordNothing()
