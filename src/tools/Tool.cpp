@@ -2,8 +2,7 @@
 
 namespace Tavrin {
 
-Tool::Tool(QObject *parent)
-    : QAction(parent)
+Tool::Tool(QObject *parent) : QAction(parent)
 {
     setCheckable(true);
 }

@@ -4,11 +4,7 @@
 
 namespace Tavrin {
 
-ToolSet::ToolSet(const QString &name, QObject *parent)
-    : QObject(parent)
-    , m_name(name)
-{
-}
+ToolSet::ToolSet(const QString &name, QObject *parent) : QObject(parent), m_name(name) {}
 
 void ToolSet::addTool(Tool *tool)
 {

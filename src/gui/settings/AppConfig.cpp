@@ -64,8 +64,8 @@ void readDocument(QSettings &s, AppConfig &c)
     c.autoUpdateTables = s.value(QStringLiteral("autoUpdateTables"), c.autoUpdateTables).toBool();
     c.showPerformanceReadout =
         s.value(QStringLiteral("showPerformanceReadout"), c.showPerformanceReadout).toBool();
-    const int size = std::min(s.beginReadArray(QLatin1String(k_recentFilesArray)),
-                              AppConfig::k_maxReadEntries);
+    const int size =
+        std::min(s.beginReadArray(QLatin1String(k_recentFilesArray)), AppConfig::k_maxReadEntries);
     for (int i = 0; i < size; ++i) {
         s.setArrayIndex(i);
         c.recentFiles.append(s.value(QStringLiteral("path")).toString());
@@ -88,9 +88,9 @@ void writeRecentFiles(QSettings &s, const AppConfig &c)
 
 void readGraphics(QSettings &s, AppConfig &c)
 {
-    const QString current =
-        c.rhiBackend == AppConfig::RhiBackend::Direct3D12 ? QStringLiteral("d3d12")
-                                                           : QStringLiteral("d3d11");
+    const QString current = c.rhiBackend == AppConfig::RhiBackend::Direct3D12
+                                ? QStringLiteral("d3d12")
+                                : QStringLiteral("d3d11");
     const QString text =
         s.value(QStringLiteral("Graphics/rhiBackend"), current).toString().trimmed().toLower();
     if (text == QLatin1String("direct3d11") || text == QLatin1String("d3d11")) {

@@ -62,11 +62,12 @@ bool loadQtCatalogue(QTranslator &translator, const QString &language)
 
 QStringList availableLanguages(const QString &folder)
 {
-    const QStringList names = QDir(folder).entryList({prefix() + QStringLiteral("*.qm")},
-                                                     QDir::Files, QDir::Name);
+    const QStringList names =
+        QDir(folder).entryList({prefix() + QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
     QStringList codes;
     for (const QString &name : names) {
-        const QString code = normalized(name.mid(prefix().size(), name.size() - prefix().size() - 3));
+        const QString code =
+            normalized(name.mid(prefix().size(), name.size() - prefix().size() - 3));
         if (code.isEmpty() || code == QLatin1String("en") || codes.contains(code)) {
             continue;
         }

@@ -30,7 +30,8 @@ void RecentColors::load()
     for (int slot = 0; slot < 2; ++slot) {
         QList<QColor> &list = m_lists[slot];
         list.clear();
-        const int size = std::min(s.beginReadArray(QLatin1String(k_arrays[slot])), k_maxReadEntries);
+        const int size =
+            std::min(s.beginReadArray(QLatin1String(k_arrays[slot])), k_maxReadEntries);
         for (int i = 0; i < size; ++i) {
             s.setArrayIndex(i);
             list.append(QColor::fromString(s.value(QStringLiteral("color")).toString()));

@@ -14,8 +14,8 @@ struct RoleStep
     int weight;
 };
 
-constexpr RoleStep k_steps[FontManager::k_roleCount] = {
-    {5, 600}, {2, 600}, {1, 600}, {0, 400}, {-1, 400}, {0, 400}, {0, 400}, {-1, 400}};
+constexpr RoleStep k_steps[FontManager::k_roleCount] = {{5, 600},  {2, 600}, {1, 600}, {0, 400},
+                                                        {-1, 400}, {0, 400}, {0, 400}, {-1, 400}};
 
 } // namespace
 

@@ -14,9 +14,8 @@
 namespace Tavrin {
 
 SvgIconEngine::SvgIconEngine(const QByteArray &svg, const QString &badgePath)
-    : m_svg(svg)
-    , m_badgePath(badgePath)
-    , m_key(quint64(qHash(svg, 0)) ^ (quint64(qHash(badgePath, 0)) * 0x9E3779B97F4A7C15ULL))
+    : m_svg(svg), m_badgePath(badgePath),
+      m_key(quint64(qHash(svg, 0)) ^ (quint64(qHash(badgePath, 0)) * 0x9E3779B97F4A7C15ULL))
 {
 }
 

@@ -32,7 +32,8 @@ const char *const k_menus =
     "QMainWindow::separator { background: %4; width: %10; height: %10; }";
 
 const char *const k_buttons =
-    "QPushButton { background-color: %1; color: %2; border: 1px solid %3;   border-radius: %7; padding: %8 14px; }"
+    "QPushButton { background-color: %1; color: %2; border: 1px solid %3;   border-radius: %7; "
+    "padding: %8 14px; }"
     "QPushButton:hover { background-color: %4; }"
     "QPushButton:pressed { background-color: %5; }QPushButton:disabled { color: %6; }"
     "QPushButton#tavrin-primary { background-color: %9; color: %10; border: 1px solid %9; }"
@@ -44,37 +45,49 @@ const char *const k_buttons =
     "QToolButton:checked { background: %3; }";
 
 const char *const k_snapToggles =
-    "QToolButton#tavrin-snap-toggle { background-color: %1; border: 1px solid %2;  border-radius: %3; padding: 1px; }"
+    "QToolButton#tavrin-snap-toggle { background-color: %1; border: 1px solid %2;  border-radius: "
+    "%3; padding: 1px; }"
     "QToolButton#tavrin-snap-toggle:hover { background-color: %4; border-color: %5; }"
     "QToolButton#tavrin-snap-toggle:pressed { background-color: %6; }"
     "QToolButton#tavrin-snap-toggle:checked { background-color: %7; border-color: %8; }"
     "QToolButton#tavrin-snap-toggle:checked:hover { background-color: %9; }"
-    "QToolButton#tavrin-snap-toggle:disabled { background-color: transparent;  border-color: %10; }";
+    "QToolButton#tavrin-snap-toggle:disabled { background-color: transparent;  border-color: %10; "
+    "}";
 
 const char *const k_editBanner =
     "#tavrin-edit-banner { background-color: %1; border: 1px solid %2;  border-radius: %3; }"
     "#tavrin-edit-banner QLabel { color: %8; background: transparent; }"
     "#tavrin-vp-edit-switch { background-color: %1; border: 1px solid %2;  border-radius: 0px; }"
     "#tavrin-vp-edit-switch #tavrin-vp-edit-divider { background-color: %2; }"
-    "#tavrin-vp-edit-switch QPushButton#tavrin-segment { background-color: transparent;  color: %4; border: none; border-radius: 0px; padding: %5 14px; %10 }"
+    "#tavrin-vp-edit-switch QPushButton#tavrin-segment { background-color: transparent;  color: "
+    "%4; border: none; border-radius: 0px; padding: %5 14px; %10 }"
     "#tavrin-vp-edit-switch QPushButton#tavrin-segment:hover { background-color: %6; color: %8; }"
-    "#tavrin-vp-edit-switch QPushButton#tavrin-segment:checked, #tavrin-vp-edit-switch QPushButton#tavrin-segment:checked:hover {  background-color: %7; color: %9; border: none; }";
+    "#tavrin-vp-edit-switch QPushButton#tavrin-segment:checked, #tavrin-vp-edit-switch "
+    "QPushButton#tavrin-segment:checked:hover {  background-color: %7; color: %9; border: none; }";
 
 const char *const k_inputs =
-    "QLineEdit, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit {  background-color: %1; color: %2; border: 1px solid %3;   border-radius: %5; padding: 1px %6; }"
-    "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 1px solid %4; }"
+    "QLineEdit, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit {  background-color: %1; "
+    "color: %2; border: 1px solid %3;   border-radius: %5; padding: 1px %6; }"
+    "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QPlainTextEdit:focus, QTextEdit:focus "
+    "{ border: 1px solid %4; }"
     "QLineEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled { color: %7; }"
-    "QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, QDoubleSpinBox::down-button {  background-color: %1; border: none; width: 16px; }"
-    "QComboBox { background-color: %1; color: %2; border: 1px solid %3;   border-radius: %5; padding: 1px %6; }"
+    "QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, "
+    "QDoubleSpinBox::down-button {  background-color: %1; border: none; width: 16px; }"
+    "QComboBox { background-color: %1; color: %2; border: 1px solid %3;   border-radius: %5; "
+    "padding: 1px %6; }"
     "QComboBox:focus { border: 1px solid %4; }"
     "QComboBox::drop-down { border: none; width: 18px; }"
-    "QComboBox QAbstractItemView { background-color: %8; color: %2;   selection-background-color: %9; border: 1px solid %3; outline: none; }";
+    "QComboBox QAbstractItemView { background-color: %8; color: %2;   selection-background-color: "
+    "%9; border: 1px solid %3; outline: none; }";
 
 const char *const k_itemViews =
-    "QListWidget, QListView, QTreeWidget, QTreeView {   background-color: %1; color: %2; border: none; outline: none; }"
+    "QListWidget, QListView, QTreeWidget, QTreeView {   background-color: %1; color: %2; border: "
+    "none; outline: none; }"
     "QListWidget::item, QTreeWidget::item, QTreeView::item { padding: %5 %6; }"
-    "QListWidget::item:hover, QTreeWidget::item:hover, QTreeView::item:hover { background-color: %3; }"
-    "QListWidget::item:selected, QListView::item:selected, QTreeWidget::item:selected, QTreeView::item:selected { background-color: %4; color: %2; }"
+    "QListWidget::item:hover, QTreeWidget::item:hover, QTreeView::item:hover { background-color: "
+    "%3; }"
+    "QListWidget::item:selected, QListView::item:selected, QTreeWidget::item:selected, "
+    "QTreeView::item:selected { background-color: %4; color: %2; }"
     "QHeaderView::section { background-color: %7; color: %2; border: none; padding: %5 %6; }"
     "QCheckBox { color: %2; spacing: %6; background: transparent; }"
     "QCheckBox::indicator { width: 13px; height: 13px; }"
@@ -84,14 +97,16 @@ const char *const k_scrolling =
     "QSplitter::handle { background-color: %1; }"
     "QSlider::groove:horizontal { background: %1; height: 4px; border-radius: 2px; margin: 0; }"
     "QSlider::sub-page:horizontal { background: %2; height: 4px; border-radius: 2px; }"
-    "QSlider::handle:horizontal { background: %2; width: 12px; height: 12px;   margin: -4px 0; border-radius: 6px; }"
+    "QSlider::handle:horizontal { background: %2; width: 12px; height: 12px;   margin: -4px 0; "
+    "border-radius: 6px; }"
     "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
     "QScrollBar::handle:vertical { background: %1; min-height: 24px; border-radius: 4px; }"
     "QScrollBar::handle:vertical:hover { background: %3; }"
     "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }"
     "QScrollBar::handle:horizontal { background: %1; min-width: 24px; border-radius: 4px; }"
     "QScrollBar::handle:horizontal:hover { background: %3; }"
-    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; background: none; border: none; }"
+    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; background: none; border: "
+    "none; }"
     "QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
 
 const char *const k_docks =
@@ -99,9 +114,11 @@ const char *const k_docks =
     "QDockWidget::title { background-color: %2; padding: %3 %4; %5 color: %1; }";
 
 const char *const k_documentTabs =
-    "QToolBar#document-tab-toolbar { background: %1; border: none; padding: 0;  margin: 0; spacing: 0; }"
+    "QToolBar#document-tab-toolbar { background: %1; border: none; padding: 0;  margin: 0; "
+    "spacing: 0; }"
     "QTabBar#document-tabs { background: transparent; border: none; }"
-    "QTabBar#document-tabs::tab { background: %1; color: %2; border: none;   border-top: 2px solid transparent; padding: %5 %6; }"
+    "QTabBar#document-tabs::tab { background: %1; color: %2; border: none;   border-top: 2px solid "
+    "transparent; padding: %5 %6; }"
     "QTabBar#document-tabs::tab:selected { background: %3; color: %4;   border-top: 2px solid %7; }"
     "QTabBar#document-tabs::tab:hover:!selected { color: %4; }";
 
@@ -110,7 +127,8 @@ const char *const k_labels =
     "QLabel#tavrin-form-label     { color: %3; %4 background: transparent; }"
     "QLabel#tavrin-small-label    { color: %3; %4 background: transparent; }"
     "QFrame#tavrin-h-separator    { color: %5; background: transparent; }"
-    "QToolButton#tavrin-section-header, QToolButton#tavrin-section-header:checked  { color: %1; %2 background: transparent; }"
+    "QToolButton#tavrin-section-header, QToolButton#tavrin-section-header:checked  { color: %1; %2 "
+    "background: transparent; }"
     "QToolButton#tavrin-section-header:hover { background: %6; }";
 
 QString px(int value)
@@ -141,7 +159,7 @@ ThemeManager::ThemeManager()
 {
     const QString stored = QSettings().value(QLatin1String(k_themeKey)).toString();
     m_base = &themeNamed(stored == QLatin1String("Dark") ? QByteArrayView("Dark")
-                                                          : QByteArrayView("Light"));
+                                                         : QByteArrayView("Light"));
     m_current = *m_base;
     applyPalette();
     installStyleSheet();
@@ -261,8 +279,8 @@ QString ThemeManager::generateStyleSheet() const
     auto t = [](const char *text) { return QString::fromLatin1(text); };
 
     const QStringList texts = {
-        t(k_baseWidgets).arg(c(p.window), c(p.textPrimary), c(p.alternateBase), c(p.border), px(2),
-                             px(4)),
+        t(k_baseWidgets)
+            .arg(c(p.window), c(p.textPrimary), c(p.alternateBase), c(p.border), px(2), px(4)),
         t(k_menus).arg(c(p.alternateBase), c(p.textPrimary), c(p.selectionFill), c(p.border),
                        c(p.textDisabled), px(4), px(8), px(3), px(4), px(2)),
         t(k_buttons).arg(c(p.alternateBase), c(p.textPrimary), c(p.border), c(p.hoverFill),
@@ -278,13 +296,15 @@ QString ThemeManager::generateStyleSheet() const
                      fontCss(FontManager::SectionHeader)),
         t(k_inputs).arg(c(p.base), c(p.textPrimary), c(p.border), c(p.focus), px(3), px(4),
                         c(p.textDisabled), c(p.alternateBase), c(p.selectionFill)),
-        t(k_itemViews).arg(c(p.base), c(p.textPrimary), c(p.hoverFill), c(p.selectionFill), px(2),
-                           px(4), c(p.alternateBase)),
+        t(k_itemViews)
+            .arg(c(p.base), c(p.textPrimary), c(p.hoverFill), c(p.selectionFill), px(2), px(4),
+                 c(p.alternateBase)),
         t(k_scrolling).arg(c(p.border), c(p.highlight), c(p.textSecondary)),
         t(k_docks).arg(c(p.textPrimary), c(p.alternateBase), px(4), px(8),
                        fontCss(FontManager::DockTitle)),
-        t(k_documentTabs).arg(c(p.alternateBase), c(p.textSecondary), c(p.base), c(p.textPrimary),
-                              px(1), px(8), c(p.highlight)),
+        t(k_documentTabs)
+            .arg(c(p.alternateBase), c(p.textSecondary), c(p.base), c(p.textPrimary), px(1), px(8),
+                 c(p.highlight)),
         t(k_labels).arg(c(p.textPrimary), fontCss(FontManager::SectionHeader), c(p.textSecondary),
                         fontCss(FontManager::Small), c(p.border), c(p.hoverFill)),
     };

@@ -6,8 +6,7 @@
 
 namespace Tavrin {
 
-ThemedDialog::ThemedDialog(QWidget *parent)
-    : QDialog(parent)
+ThemedDialog::ThemedDialog(QWidget *parent) : QDialog(parent)
 {
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this,
             &ThemedDialog::handleThemeChanged);

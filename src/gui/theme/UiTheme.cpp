@@ -82,15 +82,15 @@ Palette lightPalette()
 } // namespace
 
 const std::array<ColorMember, k_roleCount> k_roles = {
-    &Palette::window,        &Palette::surface,       &Palette::border,
-    &Palette::text,          &Palette::textMuted,     &Palette::textStrong,
-    &Palette::hover,         &Palette::accent,        &Palette::accentSoft,
-    &Palette::base,          &Palette::alternateBase, &Palette::shadow,
-    &Palette::subtleFill,    &Palette::focus,         &Palette::textPrimary,
-    &Palette::textSecondary, &Palette::textDisabled,  &Palette::textOnAccent,
-    &Palette::hoverFill,     &Palette::pressedFill,   &Palette::selectionFill,
+    &Palette::window,        &Palette::surface,        &Palette::border,
+    &Palette::text,          &Palette::textMuted,      &Palette::textStrong,
+    &Palette::hover,         &Palette::accent,         &Palette::accentSoft,
+    &Palette::base,          &Palette::alternateBase,  &Palette::shadow,
+    &Palette::subtleFill,    &Palette::focus,          &Palette::textPrimary,
+    &Palette::textSecondary, &Palette::textDisabled,   &Palette::textOnAccent,
+    &Palette::hoverFill,     &Palette::pressedFill,    &Palette::selectionFill,
     &Palette::highlight,     &Palette::highlightHover, &Palette::success,
-    &Palette::warning,       &Palette::error,         &Palette::info};
+    &Palette::warning,       &Palette::error,          &Palette::info};
 
 const std::array<Palette, 2> k_themes = {darkPalette(), lightPalette()};
 

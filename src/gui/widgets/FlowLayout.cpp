@@ -6,9 +6,7 @@
 #include <algorithm>
 
 FlowLayout::FlowLayout(QWidget *parent, int margin, int hSpacing, int vSpacing)
-    : QLayout(parent)
-    , m_hSpacing(hSpacing)
-    , m_vSpacing(vSpacing)
+    : QLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing)
 {
     setContentsMargins(margin, margin, margin, margin);
 }
@@ -102,8 +100,8 @@ int FlowLayout::smartSpacing(QStyle::PixelMetric metric) const
 int FlowLayout::doLayout(const QRect &rect, bool move) const
 {
     const QMargins margins = contentsMargins();
-    const QRect area = rect.adjusted(margins.left(), margins.top(), -margins.right(),
-                                     -margins.bottom());
+    const QRect area =
+        rect.adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
     if (m_items.isEmpty()) {
         return margins.top() + margins.bottom();
     }

@@ -110,9 +110,9 @@ struct Pass
     {
         // One cap per modifier in a fixed order, whatever order the flags were given in.
         static const std::pair<int, const char16_t *> k_caps[] = {{Qt::MetaModifier, u"⌃"},
-                                                                   {Qt::AltModifier, u"⌥"},
-                                                                   {Qt::ShiftModifier, u"⇧"},
-                                                                   {Qt::ControlModifier, u"⌘"}};
+                                                                  {Qt::AltModifier, u"⌥"},
+                                                                  {Qt::ShiftModifier, u"⇧"},
+                                                                  {Qt::ControlModifier, u"⌘"}};
         for (const auto &[flag, cap] : k_caps) {
             if (chord.modifiers & flag) {
                 keyCap(QString::fromUtf16(cap), active);
@@ -141,8 +141,7 @@ struct Pass
 
 } // namespace
 
-InputHintBar::InputHintBar(QWidget *parent)
-    : QWidget(parent)
+InputHintBar::InputHintBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tavrin-input-hint-bar"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

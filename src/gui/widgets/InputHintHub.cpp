@@ -69,8 +69,9 @@ void InputHintHub::refresh(bool force)
         int gathered = 0;
         bool any = false;
         for (const InputChord &chord : hint.chords) {
-            const bool counts = chord.kind == InputChord::Mouse || chord.kind == InputChord::Wheel ||
-                                (chord.kind == InputChord::Key && chord.gesture == InputChord::Hold);
+            const bool counts =
+                chord.kind == InputChord::Mouse || chord.kind == InputChord::Wheel ||
+                (chord.kind == InputChord::Key && chord.gesture == InputChord::Hold);
             if (counts) {
                 gathered |= chord.modifiers & k_modifierMask;
             }

@@ -39,8 +39,8 @@ void tst_AppConfig::initTestCase()
     QCoreApplication::setOrganizationDomain(QStringLiteral("tavrinvandrel.com"));
     // The folders are the test's own (set by the test runner), never the user's.
     QVERIFY(qEnvironmentVariable("XDG_CONFIG_HOME").contains(QLatin1String("test-homes")));
-    QCOMPARE(AppConfig::configFilePath(),
-             qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Tavrin Vandrel/config.ini"));
+    QCOMPARE(AppConfig::configFilePath(), qEnvironmentVariable("XDG_CONFIG_HOME") +
+                                              QStringLiteral("/Tavrin Vandrel/config.ini"));
 }
 
 void tst_AppConfig::init()
@@ -100,14 +100,35 @@ void tst_AppConfig::valuesLoadAsStored_data()
     QTest::addColumn<QString>("savedAs");
 
     const QString backend = QStringLiteral("Graphics/rhiBackend");
-    QTest::newRow("Direct3D12 padded") << backend << " Direct3D12 " << "rhiBackend" << "1" << "d3d12";
-    QTest::newRow("d3d12") << backend << "D3D12" << "rhiBackend" << "1" << "d3d12";
-    QTest::newRow("direct3d11") << backend << "direct3d11" << "rhiBackend" << "0" << "d3d11";
-    QTest::newRow("unknown backend") << backend << "vulkan" << "rhiBackend" << "0" << "d3d11";
+    QTest::newRow("Direct3D12 padded") << backend << " Direct3D12 "
+                                       << "rhiBackend"
+                                       << "1"
+                                       << "d3d12";
+    QTest::newRow("d3d12") << backend << "D3D12"
+                           << "rhiBackend"
+                           << "1"
+                           << "d3d12";
+    QTest::newRow("direct3d11") << backend << "direct3d11"
+                                << "rhiBackend"
+                                << "0"
+                                << "d3d11";
+    QTest::newRow("unknown backend") << backend << "vulkan"
+                                     << "rhiBackend"
+                                     << "0"
+                                     << "d3d11";
     const QString interval = QStringLiteral("Document/autosaveIntervalMinutes");
-    QTest::newRow("interval 0") << interval << "0" << "interval" << "0" << "0";
-    QTest::newRow("interval 500") << interval << "500" << "interval" << "500" << "500";
-    QTest::newRow("malformed interval") << interval << "soon" << "interval" << "0" << "0";
+    QTest::newRow("interval 0") << interval << "0"
+                                << "interval"
+                                << "0"
+                                << "0";
+    QTest::newRow("interval 500") << interval << "500"
+                                  << "interval"
+                                  << "500"
+                                  << "500";
+    QTest::newRow("malformed interval") << interval << "soon"
+                                        << "interval"
+                                        << "0"
+                                        << "0";
 }
 
 void tst_AppConfig::valuesLoadAsStored()
@@ -122,8 +143,8 @@ void tst_AppConfig::valuesLoadAsStored()
         file.setValue(key, text);
     }
     const AppConfig c = AppConfig::load();
-    const int value = field == QLatin1String("rhiBackend") ? int(c.rhiBackend)
-                                                           : c.autosaveIntervalMinutes;
+    const int value =
+        field == QLatin1String("rhiBackend") ? int(c.rhiBackend) : c.autosaveIntervalMinutes;
     QCOMPARE(QString::number(value), expected);
     c.save();
     QSettings file(AppConfig::configFilePath(), QSettings::IniFormat);
@@ -213,20 +234,25 @@ void tst_AppConfig::untitledScratchPath_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("forbidden characters") << "Plan: A/B?" << "Plan- A-B-.TAVRIN";
-    QTest::newRow("spaces and full stops") << " ... " << "Untitled.TAVRIN";
-    QTest::newRow("empty") << "" << "Untitled.TAVRIN";
+    QTest::newRow("forbidden characters") << "Plan: A/B?"
+                                          << "Plan- A-B-.TAVRIN";
+    QTest::newRow("spaces and full stops") << " ... "
+                                           << "Untitled.TAVRIN";
+    QTest::newRow("empty") << ""
+                           << "Untitled.TAVRIN";
     QTest::newRow("control characters") << QString("a\tb\x01") << "a-b-.TAVRIN";
-    QTest::newRow("trailing full stops") << "Show v2.." << "Show v2.TAVRIN";
-    QTest::newRow("all nine") << "<>:\"/\\|?*" << "---------.TAVRIN";
+    QTest::newRow("trailing full stops") << "Show v2.."
+                                         << "Show v2.TAVRIN";
+    QTest::newRow("all nine") << "<>:\"/\\|?*"
+                              << "---------.TAVRIN";
 }
 
 void tst_AppConfig::untitledScratchPath()
 {
     QFETCH(QString, title);
     QFETCH(QString, fileName);
-    const QString untitled = qEnvironmentVariable("XDG_DATA_HOME") +
-                             QStringLiteral("/Tavrin Vandrel/Untitled");
+    const QString untitled =
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrin Vandrel/Untitled");
     QCOMPARE(AppConfig::untitledDir(), untitled);
     QCOMPARE(AppConfig::untitledScratchPath(title), untitled + QLatin1Char('/') + fileName);
     QVERIFY(QFileInfo(untitled).isDir());
@@ -236,7 +262,8 @@ void tst_AppConfig::untitledScratchPath()
 
 void tst_AppConfig::legacyRecentPathsMove()
 {
-    const QString legacy = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morlith/Morlith");
+    const QString legacy =
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morlith/Morlith");
     const QString current = QFileInfo(AppConfig::configFilePath()).path();
     QDir().mkpath(legacy + QStringLiteral("/plans"));
     QDir().mkpath(current + QStringLiteral("/plans"));
@@ -247,7 +274,8 @@ void tst_AppConfig::legacyRecentPathsMove()
         AppConfig c;
         c.lastFilePath = legacy + QStringLiteral("/plans/moved.tavrin");
         c.recentFiles = {legacy + QStringLiteral("/plans/both.tavrin"),
-                         legacy + QStringLiteral("/plans/moved.tavrin"), QStringLiteral("/else.tavrin")};
+                         legacy + QStringLiteral("/plans/moved.tavrin"),
+                         QStringLiteral("/else.tavrin")};
         c.save();
     }
     const AppConfig c = AppConfig::load();

@@ -85,11 +85,16 @@ void tst_AppLanguage::displayName_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("en") << "en" << "English";
-    QTest::newRow("de") << "de" << "Deutsch - German";
-    QTest::newRow("fr-CA") << "fr-CA" << "français canadien (Canada) - French (Canada)";
-    QTest::newRow("zh_CN") << "zh_CN" << "简体中文 (中国) - Chinese (China)";
-    QTest::newRow("no language") << "zz" << "zz";
+    QTest::newRow("en") << "en"
+                        << "English";
+    QTest::newRow("de") << "de"
+                        << "Deutsch - German";
+    QTest::newRow("fr-CA") << "fr-CA"
+                           << "français canadien (Canada) - French (Canada)";
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << "简体中文 (中国) - Chinese (China)";
+    QTest::newRow("no language") << "zz"
+                                 << "zz";
 }
 
 void tst_AppLanguage::displayName()
@@ -103,8 +108,10 @@ void tst_AppLanguage::damagedCatalogueFallsBackToEnglish()
 {
     QTemporaryDir dir;
     touch(dir.filePath(QStringLiteral("tavrin_fr.qm")), "this is not a catalogue");
-    QTest::ignoreMessage(QtWarningMsg, "AppLanguage: catalogue tavrin_fr.qm failed to load; using en");
-    const AppLanguage::InstallResult result = AppLanguage::install(QStringLiteral("fr"), dir.path());
+    QTest::ignoreMessage(QtWarningMsg,
+                         "AppLanguage: catalogue tavrin_fr.qm failed to load; using en");
+    const AppLanguage::InstallResult result =
+        AppLanguage::install(QStringLiteral("fr"), dir.path());
     QCOMPARE(result.language, QStringLiteral("en"));
     QVERIFY(!result.appCatalogLoaded);
     QVERIFY(!result.qtCatalogLoaded);

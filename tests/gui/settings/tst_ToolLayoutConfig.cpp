@@ -86,7 +86,8 @@ void tst_ToolLayoutConfig::toolKeyPrefersLayoutKey()
 {
     Tool scripted;
     scripted.setIconPath(QStringLiteral(":/icons/tools/drawing/Line.svg"));
-    QCOMPARE(ToolLayoutConfig::toolKey(&scripted), QStringLiteral(":/icons/tools/drawing/Line.svg"));
+    QCOMPARE(ToolLayoutConfig::toolKey(&scripted),
+             QStringLiteral(":/icons/tools/drawing/Line.svg"));
     scripted.setLayoutKey(QStringLiteral("script:demo/tool"));
     QCOMPARE(ToolLayoutConfig::toolKey(&scripted), QStringLiteral("script:demo/tool"));
     QVERIFY(ToolLayoutConfig::toolKey(nullptr).isEmpty());
@@ -178,7 +179,8 @@ void tst_ToolLayoutConfig::unknownKeysStayButDoNotResolve()
 {
     ToolLayoutConfig &config = ToolLayoutConfig::instance();
     config.reorder(QStringLiteral("Drawing"), {"gone", "a"});
-    QCOMPARE(config.displayKeys(QStringLiteral("Drawing")), (QStringList{"gone", "a", "b", "c", "d"}));
+    QCOMPARE(config.displayKeys(QStringLiteral("Drawing")),
+             (QStringList{"gone", "a", "b", "c", "d"}));
     QCOMPARE(config.displayTools(QStringLiteral("Drawing")).size(), 4);
 }
 

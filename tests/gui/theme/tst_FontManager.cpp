@@ -25,13 +25,14 @@ void tst_FontManager::roles_data()
     QTest::addColumn<int>("weight");
     QTest::newRow("title 13pt") << false << 13.0 << int(FontManager::Title) << 18.0 << 600;
     QTest::newRow("dock title 13pt") << false << 13.0 << int(FontManager::DockTitle) << 15.0 << 600;
-    QTest::newRow("section 13pt") << false << 13.0 << int(FontManager::SectionHeader) << 14.0 << 600;
+    QTest::newRow("section 13pt") << false << 13.0 << int(FontManager::SectionHeader) << 14.0
+                                  << 600;
     QTest::newRow("body 13pt") << false << 13.0 << int(FontManager::Body) << 13.0 << 400;
     QTest::newRow("small 13pt") << false << 13.0 << int(FontManager::Small) << 12.0 << 400;
     QTest::newRow("body3 13pt") << false << 13.0 << int(FontManager::Body3) << 13.0 << 400;
     QTest::newRow("caption 13pt") << false << 13.0 << int(FontManager::Caption) << 12.0 << 400;
-    QTest::newRow("caption 0.5pt floors at 1") << false << 0.5 << int(FontManager::Caption) << 1.0
-                                               << 400;
+    QTest::newRow("caption 0.5pt floors at 1")
+        << false << 0.5 << int(FontManager::Caption) << 1.0 << 400;
     QTest::newRow("title 12px") << true << 12.0 << int(FontManager::Title) << 17.0 << 600;
     QTest::newRow("small 1px floors at 1") << true << 1.0 << int(FontManager::Small) << 1.0 << 400;
 }

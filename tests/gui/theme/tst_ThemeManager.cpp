@@ -144,17 +144,23 @@ void tst_ThemeManager::styleSheetShape()
     const ThemeManager &theme = ThemeManager::instance();
     const QString sheet = theme.generateStyleSheet();
     QCOMPARE(sheet.count(QLatin1Char('\n')), 8);
-    QVERIFY(sheet.startsWith(QStringLiteral("QWidget { background-color: rgba(250,251,252,255); }"
-                                            "QLabel  { background: transparent; color: rgba(27,29,31,255); }")));
+    QVERIFY(sheet.startsWith(
+        QStringLiteral("QWidget { background-color: rgba(250,251,252,255); }"
+                       "QLabel  { background: transparent; color: rgba(27,29,31,255); }")));
     // Buttons, snap toggles and the edit banner run on with no line feed between them.
-    QVERIFY(sheet.contains(QStringLiteral("QToolButton:checked { background: rgba(215,220,224,255); }"
-                                          "QToolButton#tavrin-snap-toggle { ")));
-    QVERIFY(sheet.contains(QStringLiteral("QToolButton#tavrin-snap-toggle:checked { background-color: "
-                                          "rgba(42,111,176,77); border-color: rgba(42,111,176,255); }")));
-    QVERIFY(sheet.contains(QStringLiteral("border-color: rgba(232,235,238,255); }#tavrin-edit-banner { ")));
-    QVERIFY(sheet.contains(QStringLiteral("padding: 5px 14px; font-size:14.0pt;font-weight:600; }")));
-    QVERIFY(sheet.contains(QStringLiteral("QDockWidget::title { background-color: rgba(241,243,245,255); "
-                                          "padding: 4px 8px; font-size:15.0pt;font-weight:600; color: ")));
+    QVERIFY(
+        sheet.contains(QStringLiteral("QToolButton:checked { background: rgba(215,220,224,255); }"
+                                      "QToolButton#tavrin-snap-toggle { ")));
+    QVERIFY(sheet.contains(
+        QStringLiteral("QToolButton#tavrin-snap-toggle:checked { background-color: "
+                       "rgba(42,111,176,77); border-color: rgba(42,111,176,255); }")));
+    QVERIFY(sheet.contains(
+        QStringLiteral("border-color: rgba(232,235,238,255); }#tavrin-edit-banner { ")));
+    QVERIFY(
+        sheet.contains(QStringLiteral("padding: 5px 14px; font-size:14.0pt;font-weight:600; }")));
+    QVERIFY(sheet.contains(
+        QStringLiteral("QDockWidget::title { background-color: rgba(241,243,245,255); "
+                       "padding: 4px 8px; font-size:15.0pt;font-weight:600; color: ")));
     QVERIFY(sheet.endsWith(QStringLiteral("QToolButton#tavrin-section-header:hover { background: "
                                           "rgba(0,0,0,20); }")));
     QCOMPARE(ThemeManager::fontCss(FontManager::SectionHeader),
@@ -190,8 +196,9 @@ void tst_ThemeManager::setTheme()
     QCOMPARE(spy.size(), emits ? 1 : 0);
     QCOMPARE(QString::fromLatin1(theme.currentName().data(), theme.currentName().size()), current);
     QCOMPARE(storedTheme(), emits ? current : storedBefore);
-    QCOMPARE(QApplication::palette().color(QPalette::Window),
-             current == QLatin1String("Dark") ? QColor(0x1a, 0x1b, 0x1d) : QColor(0xfa, 0xfb, 0xfc));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), current == QLatin1String("Dark")
+                                                                  ? QColor(0x1a, 0x1b, 0x1d)
+                                                                  : QColor(0xfa, 0xfb, 0xfc));
     QCOMPARE(qApp->styleSheet(), theme.generateStyleSheet());
 }
 

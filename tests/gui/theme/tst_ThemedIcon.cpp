@@ -60,12 +60,12 @@ void tst_ThemedIcon::themedIconPath_data()
     QTest::addColumn<QByteArray>("theme");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("light with variant") << QByteArray("Light") << k_line
-                                        << ":/icons/tools-light/design/Line.svg";
-    QTest::newRow("light without variant")
-        << QByteArray("Light") << ":/icons/tools/design/Only.svg" << ":/icons/tools/design/Only.svg";
-    QTest::newRow("light ui without variant")
-        << QByteArray("Light") << ":/icons/ui/Mixed.svg" << ":/icons/ui/Mixed.svg";
+    QTest::newRow("light with variant")
+        << QByteArray("Light") << k_line << ":/icons/tools-light/design/Line.svg";
+    QTest::newRow("light without variant") << QByteArray("Light") << ":/icons/tools/design/Only.svg"
+                                           << ":/icons/tools/design/Only.svg";
+    QTest::newRow("light ui without variant") << QByteArray("Light") << ":/icons/ui/Mixed.svg"
+                                              << ":/icons/ui/Mixed.svg";
     QTest::newRow("light other folder") << QByteArray("Light") << ":/other/tools/design/Line.svg"
                                         << ":/other/tools/design/Line.svg";
     QTest::newRow("dark keeps the path") << QByteArray("Dark") << k_line << k_line;
@@ -85,14 +85,16 @@ void tst_ThemedIcon::recolouring()
 {
     const QString red = QStringLiteral("#ff0000");
     ThemeManager::instance().setTheme("Light");
-    QVERIFY(QString::fromUtf8(themedIconSvg(k_line, QColor(255, 0, 0, 10)))
-                .contains(QStringLiteral("id=\"light\" width=\"16\" height=\"16\" fill=\"#ff0000\"")));
+    QVERIFY(
+        QString::fromUtf8(themedIconSvg(k_line, QColor(255, 0, 0, 10)))
+            .contains(QStringLiteral("id=\"light\" width=\"16\" height=\"16\" fill=\"#ff0000\"")));
     ThemeManager::instance().setTheme("Dark");
-    QVERIFY(QString::fromUtf8(themedIconSvg(k_line, Qt::red)).contains(QStringLiteral("id=\"dark\"")));
+    QVERIFY(
+        QString::fromUtf8(themedIconSvg(k_line, Qt::red)).contains(QStringLiteral("id=\"dark\"")));
     ThemeManager::instance().setTheme("Light");
 
-    const QString mixed = QString::fromUtf8(themedIconSvg(QStringLiteral(":/icons/ui/Mixed.svg"),
-                                                          Qt::red));
+    const QString mixed =
+        QString::fromUtf8(themedIconSvg(QStringLiteral(":/icons/ui/Mixed.svg"), Qt::red));
     QVERIFY(mixed.contains(QStringLiteral("fill=\"#ff0000\"/>"))); // upper-case grey
     QVERIFY(mixed.contains(QStringLiteral("fill=\"CurrentColor\" stroke=\"#ff0000\"")));
     QVERIFY(!mixed.contains(QStringLiteral("C0C0C0")));
@@ -134,7 +136,8 @@ void tst_ThemedIcon::cacheKeysPerScaleAndMode()
     const QPixmap disabled = engine.scaledPixmap(size, QIcon::Disabled, QIcon::Off, 1.0);
     QStyleOption option;
     option.palette = QApplication::palette();
-    const QPixmap expected = QApplication::style()->generatedIconPixmap(QIcon::Disabled, once, &option);
+    const QPixmap expected =
+        QApplication::style()->generatedIconPixmap(QIcon::Disabled, once, &option);
     QCOMPARE(disabled.toImage(), expected.toImage());
     QVERIFY(disabled.toImage() != once.toImage());
     QVERIFY(QPixmapCache::find(engine.cacheKey(size, QIcon::Disabled, QIcon::Off, 1.0), &cached));
@@ -156,9 +159,11 @@ void tst_ThemedIcon::badgeSize()
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        paintIconBadge(&painter, QRectF(0, 0, width, width), QStringLiteral(":/icons/ui/Badge.svg"));
+        paintIconBadge(&painter, QRectF(0, 0, width, width),
+                       QStringLiteral(":/icons/ui/Badge.svg"));
         paintIconBadge(&painter, QRectF(0, 0, 0, width), QStringLiteral(":/icons/ui/Badge.svg"));
-        paintIconBadge(&painter, QRectF(0, 0, width, width), QStringLiteral(":/icons/ui/Broken.svg"));
+        paintIconBadge(&painter, QRectF(0, 0, width, width),
+                       QStringLiteral(":/icons/ui/Broken.svg"));
     }
     QCOMPARE(opaqueBounds(image), badge);
 }

@@ -34,11 +34,12 @@ void tst_FlowLayout::wrapping_data()
     QTest::newRow("wider than the area stays in the first row")
         << 100 << 0 << 4 << QList<QSize>{{150, 10}, item}
         << QList<QRect>{{0, 0, 150, 10}, {0, 14, 40, 20}} << 34;
-    QTest::newRow("palette margins") << 90 << 2 << 0 << QList<QSize>{item, item, {10, 30}}
-                                     << QList<QRect>{{2, 2, 40, 20}, {42, 2, 40, 20}, {2, 22, 10, 30}}
-                                     << 54;
-    QTest::newRow("tallest item sets the row") << 200 << 4 << 4 << QList<QSize>{item, {10, 30}}
-                                               << QList<QRect>{{4, 4, 40, 20}, {48, 4, 10, 30}} << 38;
+    QTest::newRow("palette margins")
+        << 90 << 2 << 0 << QList<QSize>{item, item, {10, 30}}
+        << QList<QRect>{{2, 2, 40, 20}, {42, 2, 40, 20}, {2, 22, 10, 30}} << 54;
+    QTest::newRow("tallest item sets the row")
+        << 200 << 4 << 4 << QList<QSize>{item, {10, 30}}
+        << QList<QRect>{{4, 4, 40, 20}, {48, 4, 10, 30}} << 38;
     QTest::newRow("no items") << 100 << 3 << 4 << QList<QSize>{} << QList<QRect>{} << 6;
 }
 

@@ -50,29 +50,32 @@ void tst_InputHintBar::widths_data()
     QTest::newRow("empty bar") << QString() << InputHints{} << QStringList{"8"};
     QTest::newRow("caption only") << "Line: pick the start" << InputHints{}
                                   << QStringList{"4", "w:Line: pick the start", "4"};
-    QTest::newRow("caption then hints")
-        << "Line" << InputHints{{{}, "Go", false}}
-        << QStringList{"4", "w:Line", "18", "4", "w:Go", "4"};
+    QTest::newRow("caption then hints") << "Line" << InputHints{{{}, "Go", false}}
+                                        << QStringList{"4", "w:Line", "18", "4", "w:Go", "4"};
     QTest::newRow("no chords") << QString() << InputHints{{{}, "Label", false}}
                                << QStringList{"4", "4", "w:Label", "4"};
     QTest::newRow("shift hold: one cap, gap taken back")
         << QString() << InputHints{{{key(0, Qt::ShiftModifier, InputChord::Hold)}, "Add", true}}
         << QStringList{"4", "w:⇧", "8", "4", "w:Add", "4"};
     QTest::newRow("shift control key")
-        << QString() << InputHints{{{key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier)}, "All", false}}
+        << QString()
+        << InputHints{{{key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier)}, "All", false}}
         << QStringList{"4", "w:⇧", "8", "2", "w:⌘", "8", "2", "w:A", "8", "4", "w:All", "4"};
     QTest::newRow("escape or right click")
         << QString()
-        << InputHints{{{key(Qt::Key_Escape), mouse(Qt::RightButton, InputChord::Click)}, "Cancel", false}}
+        << InputHints{{{key(Qt::Key_Escape), mouse(Qt::RightButton, InputChord::Click)},
+                       "Cancel",
+                       false}}
         << QStringList{"4", "w:Esc", "8", "2", "w:/", "2", "10", "4", "w:Cancel", "4"};
-    QTest::newRow("wheel") << QString()
-                           << InputHints{{{InputChord{InputChord::Wheel, 0, 0, 0, 0}}, "Zoom", false}}
-                           << QStringList{"4", "10", "w:↕", "1", "4", "w:Zoom", "4"};
+    QTest::newRow("wheel")
+        << QString() << InputHints{{{InputChord{InputChord::Wheel, 0, 0, 0, 0}}, "Zoom", false}}
+        << QStringList{"4", "10", "w:↕", "1", "4", "w:Zoom", "4"};
     QTest::newRow("drag then double click, two hints")
         << QString()
         << InputHints{{{mouse(Qt::LeftButton, InputChord::Drag)}, "Move", false},
                       {{mouse(Qt::LeftButton, InputChord::DoubleClick)}, "Edit", false}}
-        << QStringList{"4", "10", "w:↔", "1", "4", "w:Move", "14", "10", "w:×2", "1", "4", "w:Edit", "4"};
+        << QStringList{"4",  "10",   "w:↔", "1", "4",      "w:Move", "14",
+                       "10", "w:×2", "1",   "4", "w:Edit", "4"};
     QTest::newRow("unknown kind draws nothing")
         << QString() << InputHints{{{InputChord{7, 0, 0, 0, 0}}, "X", false}}
         << QStringList{"4", "4", "w:X", "4"};

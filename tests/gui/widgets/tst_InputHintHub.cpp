@@ -121,8 +121,9 @@ void tst_InputHintHub::modifierKeysLightHints()
     QFETCH(int, emissions);
     InputHintHub &hub = InputHintHub::instance();
     InputHints shown;
-    const QMetaObject::Connection keep = connect(
-        &hub, &InputHintHub::hintsChanged, this, [&shown](const InputHints &hints) { shown = hints; });
+    const QMetaObject::Connection keep =
+        connect(&hub, &InputHintHub::hintsChanged, this,
+                [&shown](const InputHints &hints) { shown = hints; });
     hub.publish(&m_view, {{chords, QStringLiteral("Add to selection"), published}});
     QSignalSpy spy(&hub, &InputHintHub::hintsChanged);
 
