@@ -81,6 +81,10 @@ void tst_SettingsRoundTrip::readBack()
     if (!qEnvironmentVariableIsSet(k_readBackVariable)) {
         QSKIP("run by nextRunReadsWhatThisRunSaved in a process of its own");
     }
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QVERIFY(QFile::exists(configHome + QStringLiteral("/Tavrin Vandrel/config.ini")));
+    QVERIFY(QFile::exists(configHome + QStringLiteral("/tavrinvandrel.com/Tavrin Vandrel.conf")));
+
     const AppConfig config = AppConfig::load();
     QVERIFY(!config.snapEnabled);
     QCOMPARE(config.onLineStrength, 7.5);
