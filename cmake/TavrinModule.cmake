@@ -20,7 +20,9 @@ endfunction()
 # tavrin_add_test(tst_Document SOURCES tst_Document.cpp LIBS Tavrin::core [RENDER])
 #
 # One Qt Test executable registered with CTest. Tests run offscreen with their own runtime
-# folder and settings; RENDER tests need OpenGL or QRhi and run under xvfb-run with Mesa.
+# folder; each test has its own home, configuration and data folders under the build tree, so
+# no test reads the user's settings or another test's. RENDER tests need OpenGL or QRhi and run
+# under xvfb-run with Mesa.
 function(tavrin_add_test name)
   cmake_parse_arguments(ARG "RENDER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -35,8 +37,11 @@ function(tavrin_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
+  set(home ${CMAKE_BINARY_DIR}/test-homes/${name})
+  file(MAKE_DIRECTORY ${home}/home ${home}/config ${home}/data)
   set(env "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime" "TAVRIN_NO_ANALYTICS=1"
-          "TAVRIN_DISABLE_MCP=1" "TAVRIN_NO_STARTUP_DIALOGS=1")
+          "TAVRIN_DISABLE_MCP=1" "TAVRIN_NO_STARTUP_DIALOGS=1"
+          "HOME=${home}/home" "XDG_CONFIG_HOME=${home}/config" "XDG_DATA_HOME=${home}/data")
   if(NOT ARG_RENDER)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-quick3d qml6-module-quick3d-helpers qml6-module-quick3d-assetutils
   qml6-module-qtquick-shapes qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates
-  qt6-shadertools-dev qt6-shader-baker qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-shadertools-dev qt6-shader-baker qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins qt6-image-formats-plugins
   libassimp-dev assimp-utils pybind11-dev python3-dev libglm-dev libsqlite3-dev sqlite3 zlib1g-dev
   libbenchmark-dev

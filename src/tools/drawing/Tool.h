@@ -121,6 +121,10 @@ public:
     QString currentIconPath() const;
     const QString &iconPath() const { return m_iconPath; }
     void setIconPath(const QString &path) { m_iconPath = path; }
+    // Only scripted tools have one ("script:" + script and tool); palettes key every other tool
+    // by its icon path.
+    const QString &layoutKey() const { return m_layoutKey; }
+    void setLayoutKey(const QString &key) { m_layoutKey = key; }
     const QString &iconOverride() const { return m_iconOverride; }
     void setIconOverride(const QString &path) { m_iconOverride = path; }
     const QString &unavailableReason() const { return m_unavailableReason; }
@@ -280,6 +284,7 @@ private:
     QString m_unavailableReason;
     QString m_iconPath;
     QString m_iconOverride;
+    QString m_layoutKey;
     int m_insertionMode = 0;
     QHash<QString, double> m_numericValues;
     QHash<QString, bool> m_boolValues;
