@@ -220,23 +220,29 @@ void appendTube(Soup &soup, const glm::dvec3 &a, const glm::dvec3 &b, double rad
         return;
     }
     const TubeFrame frame = tubeFrame(a, b);
-    std::vector<glm::dvec3> offsets(static_cast<size_t>(sides));
+    // Brace tubes come by the hundred thousand: keep their rings off the heap.
+    glm::dvec3 ring[32];
+    std::vector<glm::dvec3> largeRing;
+    glm::dvec3 *offsets = ring;
+    if (sides > 32) {
+        largeRing.resize(size_t(sides));
+        offsets = largeRing.data();
+    }
     for (int k = 0; k < sides; ++k) {
         const double t = 2.0 * M_PI * k / sides;
-        offsets[size_t(k)] = radius * (frame.u * std::cos(t) + frame.v * std::sin(t));
+        offsets[k] = radius * (frame.u * std::cos(t) + frame.v * std::sin(t));
     }
-    soup.reserve(soup.size() + size_t(sides) * (caps ? 12 : 6));
     for (int k = 0; k < sides; ++k) {
-        const glm::dvec3 &ok = offsets[size_t(k)];
-        const glm::dvec3 &on = offsets[size_t((k + 1) % sides)];
+        const glm::dvec3 &ok = offsets[k];
+        const glm::dvec3 &on = offsets[(k + 1) % sides];
         soup.insert(soup.end(), {a + ok, a + on, b + on, a + ok, b + on, b + ok});
     }
     if (!caps) {
         return;
     }
     for (int k = 0; k < sides; ++k) {
-        const glm::dvec3 &ok = offsets[size_t(k)];
-        const glm::dvec3 &on = offsets[size_t((k + 1) % sides)];
+        const glm::dvec3 &ok = offsets[k];
+        const glm::dvec3 &on = offsets[(k + 1) % sides];
         soup.insert(soup.end(), {b, b + ok, b + on, a, a + on, a + ok});
     }
 }
