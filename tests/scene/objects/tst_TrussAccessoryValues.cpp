@@ -117,6 +117,9 @@ void tst_TrussAccessoryValues::specFromJson()
     QCOMPARE(accessory.overallDimensions, glm::dvec3(100, 0, 0));
     QCOMPARE(accessory.ways, 3);
 
+    // Clamped before the conversion: a huge stored count must not overflow.
+    values["ways"] = 1e300;
+    QCOMPARE(trussAccessorySpecFrom(trussJunctionReaderFor(values)).ways, 1000000000);
     values["ways"] = -1;
     QCOMPARE(trussAccessorySpecFrom(trussJunctionReaderFor(values)).ways, -1);
     values.remove("ways");

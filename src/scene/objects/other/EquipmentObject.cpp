@@ -86,6 +86,14 @@ RigMesh::MemberForm EquipmentObject::memberForm() const
     return RigMesh::MemberForm::Straight;
 }
 
+RigMesh::JunctionSpec EquipmentObject::trussJunctionSpec() const
+{
+    if (!isTrussJunction()) {
+        return RigMesh::JunctionSpec();
+    }
+    return trussJunctionSpecFrom(trussJunctionReaderFor(this), hasLeaf(this, "hingeLengths"));
+}
+
 RigMesh::AccessorySpec EquipmentObject::trussAccessorySpec() const
 {
     if (!isTrussAccessory()) {

@@ -34,6 +34,9 @@ public:
     bool isTrussJunction() const;
     bool isTrussAccessory() const;
     RigMesh::MemberForm memberForm() const;
+    // The junction or hinge the schema describes (a hinge when it has a "hingeLengths" leaf); a
+    // newly made spec when this is no junction.
+    RigMesh::JunctionSpec trussJunctionSpec() const;
     // The accessory the schema describes; the defaults (an Other piece) when this is no accessory.
     RigMesh::AccessorySpec trussAccessorySpec() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/objects/other/RigMesh.h"
 #include "scene/objects/other/TrussAccessoryMesh.h"
 
 #include <QJsonObject>
@@ -28,6 +29,13 @@ struct TrussValueReader
 TrussValueReader trussJunctionReaderFor(const DocumentObject *object);
 // Over a copy of the JSON object: numbers, strings and the numeric elements of arrays.
 TrussValueReader trussJunctionReaderFor(const QJsonObject &values);
+
+// The largest hinge opening: "maxHingeAngle" (3 pi / 4 when not given), never above 0.9 pi.
+double trussHingeMaxAngle(const TrussValueReader &reader);
+// "hingeAngle" (negative allowed, 0 when absent or not finite) within plus or minus the maximum.
+double trussHingeAngle(const TrussValueReader &reader);
+// The junction (hinge false) or hinge (true) the values describe, posed in its node frame.
+RigMesh::JunctionSpec trussJunctionSpecFrom(const TrussValueReader &reader, bool hinge);
 
 // The accessory the values describe; missing, non-finite or out-of-range values take the
 // defaults.
