@@ -87,6 +87,7 @@ private:
     QTemporaryDir m_dir;
     Document m_document;
     QString m_scripts;
+    QString m_folderAtStart;
 };
 
 void tst_ScriptManager::initTestCase()
@@ -99,6 +100,7 @@ void tst_ScriptManager::initTestCase()
     m_document.setActiveContainer(
         m_document.addObject(std::make_unique<GeneralSceneDescription>()));
     ScriptManager::instance()->setDocumentProvider([this] { return &m_document; });
+    m_folderAtStart = ScriptManager::instance()->scriptsDir();
 }
 
 void tst_ScriptManager::init()
@@ -118,9 +120,7 @@ void tst_ScriptManager::cleanup()
 void tst_ScriptManager::scriptsFolderFromEnvironment()
 {
     // The first use made the manager, with the folder the environment named, cleaned.
-    const QString envFolder = m_dir.path() + QStringLiteral("/env/scripts");
-    ScriptManager::instance()->setScriptsDir(envFolder);
-    QCOMPARE(QDir::cleanPath(qEnvironmentVariable("TAVRIN_SCRIPTS_DIR")), envFolder);
+    QCOMPARE(m_folderAtStart, m_dir.path() + QStringLiteral("/env/scripts"));
     QVERIFY(ScriptManager::roamingProductDir().endsWith(QLatin1String("/Tavrin Vandrel")));
 }
 

@@ -10,6 +10,7 @@
 #include "core/Transaction.h"
 #include "scene/data/SceneDataTypes.h"
 #include "scene/objects/GeneralSceneDescription.h"
+#include "scene/objects/2d/LineObject.h"
 #include "scene/objects/SceneObjectTypes.h"
 #include "scene/objects/2d/PrimitiveTypes.h"
 #include "scripting/BudgetPause.h"
@@ -76,6 +77,11 @@ private Q_SLOTS:
     void queuedSave_data();
     void queuedSave();
     void queuedActionOutsideARunRunsAtOnce();
+    void importsAreStepsOfTheirOwn();
+    void switchToANewDocument_data();
+    void switchToANewDocument();
+    void modelSpaceForTheRun_data();
+    void modelSpaceForTheRun();
 };
 
 void tst_ScriptRunner::initTestCase()
@@ -387,6 +393,151 @@ void tst_ScriptRunner::queuedActionOutsideARunRunsAtOnce()
     int calls = 0;
     deferAfterRun([&calls] { ++calls; }, AfterRun::DocumentFile, nullptr);
     QCOMPARE(calls, 1);
+}
+
+void tst_ScriptRunner::importsAreStepsOfTheirOwn()
+{
+    Drawing drawing;
+    Document *document = &drawing.document;
+    const auto importOne = [document] {
+        document->openTransaction(QStringLiteral("Import"));
+        document->addObject<LineObject>();
+        document->commitTransaction();
+        return true;
+    };
+    QString refusal;
+    const ScriptResult result =
+        detail::runGuarded(document, RunOptions(), [&](py::dict &ns) {
+            exec("tavrin.add_line(0, 0, 1, 1)", ns);
+            detail::runOwnTransaction(document, importOne);
+            exec("tavrin.add_line(0, 0, 2, 2)", ns);
+            detail::beginUserTransaction(document, QString());
+            try {
+                detail::runOwnTransaction(document, importOne);
+            } catch (const std::runtime_error &e) {
+                refusal = QString::fromUtf8(e.what());
+            }
+            detail::endUserTransaction(document, true);
+            throw std::runtime_error("failed later");
+        });
+    QCOMPARE(result.ok, false);
+    QCOMPARE(refusal, QStringLiteral("can't import inside `with doc.transaction()`: an import "
+                                     "is its own undo step"));
+    QCOMPARE(result.error,
+             QStringLiteral("failed later\nNote: file imports this run had already finished "
+                            "were KEPT (each is its own undo step) - don't import them again."));
+    // The block's start committed the second line; only work after it was taken back.
+    QCOMPARE(document->undoStackNames(), (QStringList{"Script", "Import", "Script"}));
+    QCOMPARE(drawing.lines(), 3);
+}
+
+void tst_ScriptRunner::switchToANewDocument_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message"); // in the error; empty: the run succeeds
+    QTest::newRow("switched") << "switch" << "";
+    QTest::newRow("switched, then failed")
+        << "fail" << "Note: what the script did before tavrin.app.new() was KEPT";
+    QTest::newRow("host starts nothing")
+        << "stay" << "tavrin.app.new(): the app did not start a new document; the script "
+                     "carries on in the current one\nNote: what the script did before the "
+                     "failed tavrin.app.new() call was KEPT";
+    QTest::newRow("a queued dialog refuses")
+        << "dialog" << "tavrin.app.new(): an action that must run after the script on the "
+                       "current document is queued";
+}
+
+void tst_ScriptRunner::switchToANewDocument()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+
+    Drawing first;
+    Drawing second;
+    Document *active = &first.document;
+    ScriptHost host;
+    host.activeDocument = [&active] { return active; };
+    g_scriptHost = std::move(host);
+    bool savedFirst = false;
+    bool viewChanged = false;
+    QList<Document *> told;
+    RunOptions options;
+    options.onDocumentSwitched = [&told](Document *document) { told.append(document); };
+
+    const ScriptResult result = detail::runGuarded(&first.document, options, [&](py::dict &ns) {
+        exec("tavrin.add_line(0, 0, 1, 1)", ns);
+        deferAfterRun([&] { savedFirst = active == &first.document; }, AfterRun::DocumentFile,
+                      &first.document);
+        deferAfterRun([&] { viewChanged = true; }, AfterRun::View, nullptr);
+        if (how == QLatin1String("dialog")) {
+            deferAfterRun([] {}, AfterRun::CurrentDocument, &first.document);
+        }
+        detail::switchRunDocument([&] {
+            if (how != QLatin1String("stay")) {
+                active = &second.document;
+            }
+        });
+        exec("tavrin.add_line(0, 0, 2, 2)\ntavrin.add_line(0, 0, 3, 3)", ns);
+        if (how == QLatin1String("fail")) {
+            throw std::runtime_error("late failure");
+        }
+    });
+
+    QCOMPARE(result.ok, message.isEmpty());
+    QVERIFY2(result.error.contains(message), qPrintable(result.error));
+    QVERIFY(!viewChanged);
+    if (how == QLatin1String("dialog")) {
+        QCOMPARE(first.lines(), 0);
+        QVERIFY(!savedFirst);
+        return;
+    }
+    QVERIFY(savedFirst);
+    QCOMPARE(first.lines(), 1);
+    QCOMPARE(first.document.undoStackNames(), QStringList{QStringLiteral("Script")});
+    QCOMPARE(second.lines(), how == QLatin1String("switch") ? 2 : 0);
+    QCOMPARE(told, how == QLatin1String("stay") ? QList<Document *>()
+                                                : QList<Document *>{&second.document});
+}
+
+void tst_ScriptRunner::modelSpaceForTheRun_data()
+{
+    QTest::addColumn<bool>("startOnSheet");
+    QTest::addColumn<bool>("deleteSheet");
+    QTest::newRow("no canvas yet") << false << false;
+    QTest::newRow("sheet active") << true << false;
+    QTest::newRow("sheet deleted by the run") << true << true;
+}
+
+void tst_ScriptRunner::modelSpaceForTheRun()
+{
+    QFETCH(bool, startOnSheet);
+    QFETCH(bool, deleteSheet);
+
+    Document document;
+    DocumentObject *sheet = nullptr;
+    if (startOnSheet) {
+        auto *paper = document.addObject(std::make_unique<GeneralSceneDescription>());
+        auto canvas = std::make_unique<GeneralSceneDescription>();
+        canvas->paperSetup().setLink(paper);
+        sheet = document.addObject(std::move(canvas));
+        document.setActiveContainer(sheet);
+    }
+    const UniqueId sheetId = sheet ? sheet->id() : UniqueId::null();
+    DocumentObject *during = nullptr;
+    RunOptions options;
+    options.useModelSpace = true;
+    const ScriptResult result = detail::runGuarded(&document, options, [&](py::dict &ns) {
+        during = document.activeContainer();
+        exec("tavrin.add_line(0, 0, 1, 1)", ns);
+        if (deleteSheet) {
+            document.removeObject(sheetId);
+        }
+    });
+    QVERIFY2(result.ok, qPrintable(result.error));
+    auto *model = qobject_cast<GeneralSceneDescription *>(during);
+    QVERIFY(model && !model->isSheet());
+    QCOMPARE(model->objects().toVariant().toList().size(), 1);
+    QCOMPARE(document.activeContainer(), deleteSheet ? nullptr : sheet);
 }
 
 QTEST_GUILESS_MAIN(tst_ScriptRunner)
