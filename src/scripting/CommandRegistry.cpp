@@ -1,7 +1,6 @@
 #include "scripting/CommandRegistry.h"
 
 #include <map>
-#include <memory>
 
 namespace py = pybind11;
 
@@ -18,8 +17,9 @@ struct CommandRecord
     pybind11::object fn;
 };
 
-// QString's operator< compares UTF-16 code units, letter case counting.
-std::unique_ptr<std::map<QString, CommandRecord>> g_commands;
+// QString's operator< compares UTF-16 code units, letter case counting. Never destroyed with
+// the process's statics: it holds Python references, released only while Python runs.
+std::map<QString, CommandRecord> *g_commands = nullptr;
 
 } // namespace
 
@@ -30,7 +30,7 @@ QString add(const QString &label, py::object fn)
     const QString id = (owner.isEmpty() ? QStringLiteral("session") : owner) +
                        QLatin1Char('.') + ScriptManager::pythonIdentifier(label);
     if (!g_commands) {
-        g_commands = std::make_unique<std::map<QString, CommandRecord>>();
+        g_commands = new std::map<QString, CommandRecord>;
     }
     (*g_commands)[id] = CommandRecord{label, owner, std::move(fn)};
     Q_EMIT manager->changed();
@@ -83,7 +83,8 @@ bool contains(const QString &id)
 
 void releaseAll()
 {
-    g_commands.reset();
+    delete g_commands;
+    g_commands = nullptr;
 }
 
 } // namespace Tavrin::Scripting::commands

@@ -129,11 +129,18 @@ def format_exc(etype, value, tb):
     return ''.join(traceback.format_exception(etype, value, tb))
 )PY";
 
-// Declared in this order so that the Python references die before the interpreter, also when
-// the process ends without shutdown.
-std::unique_ptr<py::scoped_interpreter> g_interpreter;
-std::unique_ptr<py::object> g_host;
-std::unique_ptr<QHash<QString, py::dict>> g_namespaces;
+// Never destroyed with the process's statics: released by shutdown only, so that no Python
+// reference is ever dropped after the interpreter has gone.
+py::scoped_interpreter *g_interpreter = nullptr;
+py::object *g_host = nullptr;
+QHash<QString, py::dict> *g_namespaces = nullptr;
+
+template <class T>
+void release(T *&pointer)
+{
+    delete pointer;
+    pointer = nullptr;
+}
 
 void setError(QString *errorText, const QString &text)
 {
@@ -190,7 +197,7 @@ bool startInterpreter(const QString &home, QString *errorText)
     }
     try {
         // No program arguments: sys.argv is [''] and the current folder leads sys.path.
-        g_interpreter = std::make_unique<py::scoped_interpreter>(&config, 0, nullptr, true);
+        g_interpreter = new py::scoped_interpreter(&config, 0, nullptr, true);
     } catch (const std::exception &e) {
         setError(errorText, QString::fromUtf8(e.what()));
         return false;
@@ -220,15 +227,15 @@ bool initialize(QString *errorText)
         py::object code = builtins.attr("compile")(kHostSource, "<tavrin_host>", "exec");
         builtins.attr("exec")(code, module.attr("__dict__"));
         py::module_::import("sys").attr("modules")["_tavrin_host"] = module;
-        g_host = std::make_unique<py::object>(std::move(module));
+        g_host = new py::object(std::move(module));
     } catch (const std::exception &e) {
         setError(errorText,
                  QStringLiteral("Python host module failed: ") + QString::fromUtf8(e.what()));
-        g_host.reset();
-        g_interpreter.reset();
+        release(g_host);
+        release(g_interpreter);
         return false;
     }
-    g_namespaces = std::make_unique<QHash<QString, py::dict>>();
+    g_namespaces = new QHash<QString, py::dict>;
     return true;
 }
 
@@ -237,10 +244,10 @@ void shutdown()
     if (!g_interpreter) {
         return;
     }
-    g_namespaces.reset();
+    release(g_namespaces);
     commands::releaseAll();
-    g_host.reset();
-    g_interpreter.reset();
+    release(g_host);
+    release(g_interpreter);
 }
 
 bool isInitialized()
@@ -252,12 +259,12 @@ namespace detail {
 
 py::object *hostModule()
 {
-    return g_host.get();
+    return g_host;
 }
 
 QHash<QString, py::dict> *persistentNamespaces()
 {
-    return g_namespaces.get();
+    return g_namespaces;
 }
 
 py::object hostFunction(const char *name)

@@ -111,6 +111,157 @@ std::optional<QString> runWatched(const RunOptions &options, py::dict &ns,
     return error;
 }
 
+// Standard output and error of sys, both into one buffer, so that the run's output keeps the
+// order in which the script wrote to either.
+class OutputCapture
+{
+public:
+    void start()
+    {
+        m_sys = py::module_::import("sys");
+        m_buffer = py::module_::import("io").attr("StringIO")();
+        m_savedOut = m_sys.attr("stdout");
+        m_savedErr = m_sys.attr("stderr");
+        m_sys.attr("stdout") = m_buffer;
+        m_sys.attr("stderr") = m_buffer;
+    }
+
+    // Restores the streams and returns what was written.
+    QString finish()
+    {
+        if (!m_buffer) {
+            return QString();
+        }
+        try {
+            m_sys.attr("stdout") = m_savedOut;
+            m_sys.attr("stderr") = m_savedErr;
+        } catch (const std::exception &) {
+        }
+        return capturedText(m_buffer);
+    }
+
+private:
+    py::object m_sys;
+    py::object m_buffer;
+    py::object m_savedOut;
+    py::object m_savedErr;
+};
+
+// One run at a time, never during an interactive edit, and only with an interpreter.
+bool mayStart(Document *document, ScriptResult &result)
+{
+    if (g_running) {
+        result.error = QStringLiteral("Another script is already running.");
+        return false;
+    }
+    if (document && document->canJoinTransaction()) {
+        result.error = QStringLiteral("An edit is in progress; finish it before running a script.");
+        return false;
+    }
+    QString startError;
+    if (!initialize(&startError)) {
+        result.error = startError;
+        return false;
+    }
+    return true;
+}
+
+void beginRun(Document *document, const RunOptions &options, RunDocState &state,
+              QList<UniqueId> &created)
+{
+    g_running = true;
+    ++g_runSerial;
+    callRunBeginHook();
+    g_created = &created;
+    g_userTxnDepth = 0;
+    afterRunQueue.clear();
+    afterRunNotes.clear();
+    switchedDocument = false;
+    switchFailedKept = false;
+    g_runUndoName = options.label.isEmpty() ? QStringLiteral("Script") : options.label;
+    state.useModelSpace = options.useModelSpace;
+    state.onDocumentSwitched = options.onDocumentSwitched ? &options.onDocumentSwitched : nullptr;
+    currentRunState = &state;
+    attachRunDocument(state, document);
+}
+
+py::dict prepareNamespace(const RunOptions &options)
+{
+    py::dict ns = runNamespace(options.namespaceKey);
+    if (QDir::isAbsolutePath(options.filename)) {
+        ns["__file__"] = options.filename.toStdString();
+    }
+    if (!ns.contains("tavrin")) {
+        try {
+            ns["tavrin"] = py::module_::import("tavrin");
+        } catch (const py::error_already_set &) {
+            // The run goes on without the module.
+        }
+    }
+    return ns;
+}
+
+// Notes on work that stays although the run failed, then commit or roll back.
+void finishRun(RunDocState &state, const QList<UniqueId> &created,
+               std::optional<QString> &error, ScriptResult &result)
+{
+    if (error) {
+        if (importsKept) {
+            appendNote(*error, QStringLiteral("Note: file imports this run had already finished "
+                                              "were KEPT (each is its own undo step) - don't "
+                                              "import them again."));
+        }
+        if (switchedDocument) {
+            appendNote(*error, QStringLiteral("Note: what the script did before tavrin.app.new() "
+                                              "was KEPT in the previous document's tab; only the "
+                                              "work in the new document was undone."));
+        } else if (switchFailedKept) {
+            appendNote(*error, QStringLiteral("Note: what the script did before the failed "
+                                              "tavrin.app.new() call was KEPT (committed as its "
+                                              "own undo step); only the work after it was "
+                                              "undone."));
+        }
+    }
+    importsKept = false;
+    switchedDocument = false;
+    switchFailedKept = false;
+    detachRunDocument(state, error ? &created : nullptr);
+    currentRunState = nullptr;
+    g_created = nullptr;
+    g_userTxnDepth = 0;
+    result.ok = !error;
+    result.error = error.value_or(QString());
+}
+
+void endRun()
+{
+    g_currentDocument = nullptr;
+    callRunEndHook();
+    g_running = false;
+}
+
+// Only a successful run's actions happen; then the notes they left end the output.
+void runQueuedActions(ScriptResult &result)
+{
+    QList<AfterRunEntry> queued = std::move(afterRunQueue);
+    afterRunQueue.clear();
+    if (result.ok) {
+        const QStringList failures = runAfterRunEntries(std::move(queued));
+        if (!failures.isEmpty()) {
+            // The script ran, but what it asked to be written was not: not a success.
+            result.ok = false;
+            result.error = failures.join(QLatin1Char('\n'));
+        }
+    }
+    for (const QString &note : std::as_const(afterRunNotes)) {
+        if (!result.output.isEmpty() && !result.output.endsWith(QLatin1Char('\n'))) {
+            result.output += QLatin1Char('\n');
+        }
+        result.output += note + QLatin1Char('\n');
+    }
+    afterRunNotes.clear();
+}
+
 } // namespace
 
 namespace detail {
@@ -132,128 +283,28 @@ ScriptResult runGuarded(Document *document, const RunOptions &options,
                         const std::function<void(py::dict &)> &body)
 {
     ScriptResult result;
-    if (g_running) {
-        result.error = QStringLiteral("Another script is already running.");
-        return result;
-    }
-    if (document && document->canJoinTransaction()) {
-        result.error = QStringLiteral("An edit is in progress; finish it before running a script.");
-        return result;
-    }
-    QString startError;
-    if (!initialize(&startError)) {
-        result.error = startError;
+    if (!mayStart(document, result)) {
         return result;
     }
     const Document::PersistScope persist(document);
-
-    g_running = true;
-    ++g_runSerial;
-    callRunBeginHook();
     QList<UniqueId> created;
-    g_created = &created;
-    g_userTxnDepth = 0;
-    afterRunQueue.clear();
-    afterRunNotes.clear();
-    switchedDocument = false;
-    switchFailedKept = false;
-    g_runUndoName = options.label.isEmpty() ? QStringLiteral("Script") : options.label;
-
     RunDocState state;
-    state.useModelSpace = options.useModelSpace;
-    state.onDocumentSwitched = options.onDocumentSwitched ? &options.onDocumentSwitched : nullptr;
-    currentRunState = &state;
-    attachRunDocument(state, document);
-
-    std::optional<QString> error;
+    beginRun(document, options, state, created);
     {
-        py::object sys;
-        py::object savedOut;
-        py::object savedErr;
-        py::object buffer;
+        OutputCapture capture;
+        std::optional<QString> error;
         try {
-            py::dict ns = runNamespace(options.namespaceKey);
-            if (QDir::isAbsolutePath(options.filename)) {
-                ns["__file__"] = options.filename.toStdString();
-            }
-            if (!ns.contains("tavrin")) {
-                try {
-                    ns["tavrin"] = py::module_::import("tavrin");
-                } catch (const py::error_already_set &) {
-                    // The run goes on without the module.
-                }
-            }
-            sys = py::module_::import("sys");
-            buffer = py::module_::import("io").attr("StringIO")();
-            savedOut = sys.attr("stdout");
-            savedErr = sys.attr("stderr");
-            sys.attr("stdout") = buffer;
-            sys.attr("stderr") = buffer;
+            py::dict ns = prepareNamespace(options);
+            capture.start();
             error = runWatched(options, ns, body, result);
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());
         }
-        const bool failed = error.has_value();
-        if (failed) {
-            if (importsKept) {
-                appendNote(*error, QStringLiteral(
-                                      "Note: file imports this run had already finished were "
-                                      "KEPT (each is its own undo step) - don't import them "
-                                      "again."));
-            }
-            if (switchedDocument) {
-                appendNote(*error, QStringLiteral(
-                                      "Note: what the script did before tavrin.app.new() was "
-                                      "KEPT in the previous document's tab; only the work in the "
-                                      "new document was undone."));
-            } else if (switchFailedKept) {
-                appendNote(*error, QStringLiteral(
-                                      "Note: what the script did before the failed "
-                                      "tavrin.app.new() call was KEPT (committed as its own undo "
-                                      "step); only the work after it was undone."));
-            }
-        }
-        importsKept = false;
-        switchedDocument = false;
-        switchFailedKept = false;
-        detachRunDocument(state, failed ? &created : nullptr);
-        currentRunState = nullptr;
-        g_created = nullptr;
-        g_userTxnDepth = 0;
-        result.ok = !failed;
-        result.error = error.value_or(QString());
-        if (sys) {
-            try {
-                sys.attr("stdout") = savedOut;
-                sys.attr("stderr") = savedErr;
-            } catch (const std::exception &) {
-            }
-        }
-        if (buffer) {
-            result.output = capturedText(buffer);
-        }
+        finishRun(state, created, error, result);
+        result.output = capture.finish();
     }
-    g_currentDocument = nullptr;
-    callRunEndHook();
-    g_running = false;
-
-    QList<AfterRunEntry> queued = std::move(afterRunQueue);
-    afterRunQueue.clear();
-    if (result.ok) {
-        const QStringList failures = runAfterRunEntries(std::move(queued));
-        if (!failures.isEmpty()) {
-            // The script ran, but what it asked to be written was not: not a success.
-            result.ok = false;
-            result.error = failures.join(QLatin1Char('\n'));
-        }
-    }
-    for (const QString &note : std::as_const(afterRunNotes)) {
-        if (!result.output.isEmpty() && !result.output.endsWith(QLatin1Char('\n'))) {
-            result.output += QLatin1Char('\n');
-        }
-        result.output += note + QLatin1Char('\n');
-    }
-    afterRunNotes.clear();
+    endRun();
+    runQueuedActions(result);
     return result;
 }
 
