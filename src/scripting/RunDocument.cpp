@@ -35,7 +35,7 @@ void rollbackWithoutRecording(Document *document, const QList<UniqueId> &created
 
 void requireRunDocument(Document *document, const char *message)
 {
-    if (!document || !detail::g_running || document != detail::g_currentDocument) {
+    if (!document || !detail::g_running || document != detail::g_currentDocument.data()) {
         throw std::runtime_error(message);
     }
 }
@@ -129,7 +129,7 @@ void beginUserTransaction(Document *document, const QString &name)
 
 void endUserTransaction(Document *document, bool ok)
 {
-    if (!document || !g_running || document != g_currentDocument || g_userTxnDepth <= 0) {
+    if (!document || !g_running || document != g_currentDocument.data() || g_userTxnDepth <= 0) {
         return;
     }
     if (g_userTxnDepth-- > 1) {

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/Document.h"
 #include "core/UniqueId.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
-
-namespace Tavrin {
-class Document;
-}
 
 namespace Tavrin::Scripting {
 
@@ -21,7 +19,8 @@ namespace detail {
 extern bool g_running;           // from the start of a run to its end, before queued actions
 extern quint64 g_runSerial;      // runs started; per-run caches compare it
 extern QString g_runUndoName;    // the run's undo step name
-extern Document *g_currentDocument; // the document the run is bound to
+// The document the run is bound to; guarded, as a document may close while a script runs.
+extern QPointer<Document> g_currentDocument;
 extern QList<UniqueId> *g_created;  // objects created in the run's open transaction
 extern int g_userTxnDepth;          // nesting of `with doc.transaction()` blocks
 extern RunWatcher *g_watcher;       // while the script callback runs

@@ -22,7 +22,7 @@ namespace detail {
 bool g_running = false;
 quint64 g_runSerial = 0;
 QString g_runUndoName;
-Document *g_currentDocument = nullptr;
+QPointer<Document> g_currentDocument;
 QList<UniqueId> *g_created = nullptr;
 int g_userTxnDepth = 0;
 RunWatcher *g_watcher = nullptr;

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void switchToANewDocument();
     void modelSpaceForTheRun_data();
     void modelSpaceForTheRun();
+    void documentClosedDuringTheRun();
 };
 
 void tst_ScriptRunner::initTestCase()
@@ -538,6 +539,20 @@ void tst_ScriptRunner::modelSpaceForTheRun()
     QVERIFY(model && !model->isSheet());
     QCOMPARE(model->objects().toVariant().toList().size(), 1);
     QCOMPARE(document.activeContainer(), deleteSheet ? nullptr : sheet);
+}
+
+void tst_ScriptRunner::documentClosedDuringTheRun()
+{
+    auto drawing = std::make_unique<Drawing>();
+    Document *document = &drawing->document;
+    const ScriptResult result = detail::runGuarded(document, RunOptions(), [&](py::dict &ns) {
+        exec("tavrin.add_line(0, 0, 1, 1)", ns);
+        drawing.reset();
+        exec("tavrin.add_line(0, 0, 2, 2)", ns);
+    });
+    QCOMPARE(result.ok, false);
+    QVERIFY(result.error.contains(QLatin1String("tavrin: no active document")));
+    QVERIFY(runScript(nullptr, QStringLiteral("x = 1"), QString()).ok);
 }
 
 QTEST_GUILESS_MAIN(tst_ScriptRunner)
