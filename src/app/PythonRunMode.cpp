@@ -112,13 +112,11 @@ int PythonRunMode::run(const QStringList &arguments)
         Scripting::g_scriptHost = headlessHost(&document);
 
         // A JSON array of strings is a valid Python list literal.
-        const QByteArray argv =
-            QJsonDocument(QJsonArray::fromStringList(arguments.mid(flag + 1)))
-                .toJson(QJsonDocument::Compact);
-        Scripting::runScript(&document,
-                             QStringLiteral("import sys\nsys.argv = %1\n")
-                                 .arg(QString::fromUtf8(argv)),
-                             QStringLiteral("Python: argv"));
+        const QByteArray argv = QJsonDocument(QJsonArray::fromStringList(arguments.mid(flag + 1)))
+                                    .toJson(QJsonDocument::Compact);
+        Scripting::runScript(
+            &document, QStringLiteral("import sys\nsys.argv = %1\n").arg(QString::fromUtf8(argv)),
+            QStringLiteral("Python: argv"));
 
         Scripting::RunOptions options;
         options.label = QStringLiteral("Python: run");

@@ -27,8 +27,8 @@ QString add(const QString &label, py::object fn)
 {
     ScriptManager *manager = ScriptManager::instance();
     const QString owner = manager->currentPluginId();
-    const QString id = (owner.isEmpty() ? QStringLiteral("session") : owner) +
-                       QLatin1Char('.') + ScriptManager::pythonIdentifier(label);
+    const QString id = (owner.isEmpty() ? QStringLiteral("session") : owner) + QLatin1Char('.') +
+                       ScriptManager::pythonIdentifier(label);
     if (!g_commands) {
         g_commands = new std::map<QString, CommandRecord>;
     }

@@ -135,8 +135,7 @@ py::scoped_interpreter *g_interpreter = nullptr;
 py::object *g_host = nullptr;
 QHash<QString, py::dict> *g_namespaces = nullptr;
 
-template <class T>
-void release(T *&pointer)
+template <class T> void release(T *&pointer)
 {
     delete pointer;
     pointer = nullptr;
@@ -184,9 +183,8 @@ bool startInterpreter(const QString &home, QString *errorText)
         setError(errorText, QStringLiteral("Failed to prepare CPython"));
         return false;
     }
-    const QString zip = home + QStringLiteral("/python%1%2.zip")
-                                   .arg(PY_MAJOR_VERSION)
-                                   .arg(PY_MINOR_VERSION);
+    const QString zip =
+        home + QStringLiteral("/python%1%2.zip").arg(PY_MAJOR_VERSION).arg(PY_MINOR_VERSION);
     if (QFileInfo::exists(zip)) {
         config.module_search_paths_set = 1;
         if (!appendPath(config, zip) || !appendPath(config, home)) {

@@ -9,8 +9,7 @@
 // cannot be encoded (lone surrogates) does not convert, so the call fails with TypeError.
 namespace pybind11::detail {
 
-template <>
-struct type_caster<QString>
+template <> struct type_caster<QString>
 {
     PYBIND11_TYPE_CASTER(QString, const_name("str"));
 

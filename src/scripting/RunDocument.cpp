@@ -2,8 +2,8 @@
 
 #include "core/Document.h"
 #include "core/DocumentObject.h"
-#include "scripting/BudgetPause.h"
 #include "scripting/Bridge.h"
+#include "scripting/BudgetPause.h"
 #include "scripting/RunState.h"
 #include "scripting/ScriptHost.h"
 
@@ -191,8 +191,7 @@ void switchRunDocument(const std::function<void()> &fn)
         return;
     }
     if (g_userTxnDepth > 0) {
-        throw std::runtime_error(
-            "can't start a new document inside `with doc.transaction()`");
+        throw std::runtime_error("can't start a new document inside `with doc.transaction()`");
     }
     for (const AfterRunEntry &entry : std::as_const(afterRunQueue)) {
         if (entry.kind == AfterRun::CurrentDocument) {
@@ -259,8 +258,7 @@ void switchRunDocument(const std::function<void()> &fn)
         switchFailedKept = true;
     }
     attachRunDocument(state, fallback);
-    if (fallback != oldDocument.data() && state.onDocumentSwitched &&
-        *state.onDocumentSwitched) {
+    if (fallback != oldDocument.data() && state.onDocumentSwitched && *state.onDocumentSwitched) {
         (*state.onDocumentSwitched)(fallback);
     }
     if (failure) {

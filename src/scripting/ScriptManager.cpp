@@ -111,8 +111,8 @@ QString ScriptManager::pythonIdentifier(const QString &text)
     QString out = text;
     for (QChar &c : out) {
         const char16_t u = c.unicode();
-        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                          (u >= '0' && u <= '9') || u == '_';
+        const bool keep =
+            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
         if (!keep) {
             c = QLatin1Char('_');
         }
@@ -181,14 +181,13 @@ void ScriptManager::scan()
 
     const QDir folder(m_scriptsDir);
     if (folder.exists()) {
-        const QFileInfoList files =
-            folder.entryInfoList({QStringLiteral("*.py")}, QDir::Files,
-                                 QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.py")}, QDir::Files,
+                                                         QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &file : files) {
             m_scripts.append({file.completeBaseName(), file.absoluteFilePath()});
         }
-        const QFileInfoList folders = folder.entryInfoList(
-            QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList folders =
+            folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &sub : folders) {
             scanPluginFolder(sub.absoluteFilePath(), false, disabled);
         }
@@ -207,10 +206,9 @@ void ScriptManager::scan()
             manifestFolders.append(file.absolutePath());
         }
     }
-    std::sort(manifestFolders.begin(), manifestFolders.end(),
-              [](const QString &a, const QString &b) {
-                  return a.compare(b, Qt::CaseInsensitive) < 0;
-              });
+    std::sort(
+        manifestFolders.begin(), manifestFolders.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QString lastAccepted;
     for (const QString &plugin : std::as_const(manifestFolders)) {
         if (!lastAccepted.isEmpty() && plugin.startsWith(lastAccepted + QLatin1Char('/'))) {
@@ -221,8 +219,7 @@ void ScriptManager::scan()
     }
 }
 
-void ScriptManager::scanPluginFolder(const QString &folder, bool fromRepo,
-                                     const QStringList &list)
+void ScriptManager::scanPluginFolder(const QString &folder, bool fromRepo, const QStringList &list)
 {
     const QString manifestPath = QDir(folder).filePath(QStringLiteral("plugin.json"));
     if (!QFileInfo(manifestPath).isFile()) {
@@ -233,8 +230,8 @@ void ScriptManager::scanPluginFolder(const QString &folder, bool fromRepo,
     for (const PluginEntry &listed : std::as_const(m_plugins)) {
         if (listed.id == id) {
             post(QStringLiteral("Plugin %1 skipped: %2 already uses the name %3")
-                     .arg(QDir::toNativeSeparators(folder),
-                          QDir::toNativeSeparators(listed.folder), id),
+                     .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(listed.folder),
+                          id),
                  OutputKind::Info);
             return;
         }
@@ -346,9 +343,8 @@ void ScriptManager::unloadPlugin(PluginEntry &plugin)
         return;
     }
     const QString id = plugin.id;
-    const ScriptResult result = detail::runGuarded(nullptr, RunOptions(), [&](py::dict &) {
-        detail::hostFunction("unload_plugin")(id);
-    });
+    const ScriptResult result = detail::runGuarded(
+        nullptr, RunOptions(), [&](py::dict &) { detail::hostFunction("unload_plugin")(id); });
     plugin.loaded = false;
     commands::removeOwnedBy(plugin.id);
     if (!result.ok || !result.output.isEmpty()) {

@@ -76,7 +76,7 @@ void appendNote(QString &text, const QString &note)
 
 // The script callback under the watchdog; the error text when it failed.
 std::optional<QString> runWatched(const RunOptions &options, py::dict &ns,
-                   const std::function<void(py::dict &)> &body, ScriptResult &result)
+                                  const std::function<void(py::dict &)> &body, ScriptResult &result)
 {
     const qint32 budget = options.budgetMs == 0 ? kDefaultBudgetMs : options.budgetMs;
     RunWatcher watcher(budget);
@@ -202,8 +202,8 @@ py::dict prepareNamespace(const RunOptions &options)
 }
 
 // Notes on work that stays although the run failed, then commit or roll back.
-void finishRun(RunDocState &state, const QList<UniqueId> &created,
-               std::optional<QString> &error, ScriptResult &result)
+void finishRun(RunDocState &state, const QList<UniqueId> &created, std::optional<QString> &error,
+               ScriptResult &result)
 {
     if (error) {
         if (importsKept) {
@@ -270,8 +270,8 @@ QString formatError(py::error_already_set &error)
 {
     if (py::object *host = hostModule()) {
         try {
-            const py::object text = host->attr("format_exc")(error.type(), error.value(),
-                                                             error.trace());
+            const py::object text =
+                host->attr("format_exc")(error.type(), error.value(), error.trace());
             return QString::fromStdString(text.cast<std::string>());
         } catch (const std::exception &) {
         }
@@ -315,9 +315,8 @@ ScriptResult runScript(Document *document, const QString &source, const RunOptio
     QString value;
     ScriptResult result = detail::runGuarded(document, options, [&](py::dict &ns) {
         const py::object run = detail::hostFunction("run");
-        const py::object repr =
-            run(source.toStdString(), ns, options.filename.toStdString(), options.echo,
-                options.returnRepr);
+        const py::object repr = run(source.toStdString(), ns, options.filename.toStdString(),
+                                    options.echo, options.returnRepr);
         if (options.returnRepr && !repr.is_none()) {
             value = QString::fromStdString(py::str(repr).cast<std::string>());
         }

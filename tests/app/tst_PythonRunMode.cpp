@@ -54,9 +54,11 @@ void tst_PythonRunMode::runsScripts_data()
     QTest::addColumn<QString>("standardError"); // contained in what the run wrote
 
     QTest::newRow("prints") << QByteArray("print('hello')\n") << QStringList{"t.py"} << 0
-                            << "hello\n" << "";
+                            << "hello\n"
+                            << "";
     QTest::newRow("silent success writes nothing")
-        << QByteArray("x = 1\n") << QStringList{"t.py"} << 0 << "" << "";
+        << QByteArray("x = 1\n") << QStringList{"t.py"} << 0 << ""
+        << "";
     QTest::newRow("fails after printing")
         << QByteArray("import sys\nprint('before')\nsys.stderr.write('warned\\n')\n"
                       "raise ValueError('boom')\n")
@@ -71,11 +73,13 @@ void tst_PythonRunMode::runsScripts_data()
     QTest::newRow("lines are counted")
         << QByteArray("import tavrin\nfor i in range(3):\n    tavrin.add_line(0, i, 10, i)\n"
                       "print(tavrin.count('LineObject'), tavrin.count())\n")
-        << QStringList{"t.py"} << 0 << "3 3\n" << "";
+        << QStringList{"t.py"} << 0 << "3 3\n"
+        << "";
     QTest::newRow("no script") << QByteArray() << QStringList{} << 2 << ""
                                << "usage: --python-run <file.py> [args...]\n";
-    QTest::newRow("unreadable script") << QByteArray() << QStringList{"sub/../missing.py"} << 2
-                                       << "" << "cannot read DIR/missing.py\n";
+    QTest::newRow("unreadable script")
+        << QByteArray() << QStringList{"sub/../missing.py"} << 2 << ""
+        << "cannot read DIR/missing.py\n";
 }
 
 void tst_PythonRunMode::runsScripts()
@@ -133,8 +137,8 @@ void tst_PythonRunMode::headlessHostSaves()
     document.setActiveContainer(document.addObject(std::make_unique<GeneralSceneDescription>()));
     Scripting::g_scriptHost = PythonRunMode::headlessHost(&document);
     QVERIFY(Scripting::initialize());
-    const Scripting::ScriptResult result = Scripting::detail::runGuarded(
-        &document, Scripting::RunOptions(), [&](py::dict &ns) {
+    const Scripting::ScriptResult result =
+        Scripting::detail::runGuarded(&document, Scripting::RunOptions(), [&](py::dict &ns) {
             py::exec("tavrin.add_line(0, 0, 10, 10)", ns);
             Scripting::detail::deferSaveAs(&document, path);
         });
@@ -147,8 +151,8 @@ void tst_PythonRunMode::headlessHostSaves()
     } else {
         QVERIFY(result.error.contains(QLatin1String("could not be saved")));
     }
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".tavrin-save-*")},
-                                          QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(m_dir.path())
+                 .entryList({QStringLiteral(".tavrin-save-*")}, QDir::Files | QDir::Hidden),
              QStringList());
 }
 

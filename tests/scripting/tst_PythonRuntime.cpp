@@ -109,7 +109,8 @@ void tst_PythonRuntime::restartIsFreshAndKeepsModuleErrors()
     QCOMPARE(runWithThrowers(catchBoth).output, expected);
     const ScriptResult forgotten = runScript(nullptr, QStringLiteral("remembered"), kept);
     QVERIFY(forgotten.error.contains(QLatin1String("NameError")));
-    QVERIFY(!evalText("hasattr(__import__('sys'), 'tavrin_marker')").contains(QLatin1String("True")));
+    QVERIFY(
+        !evalText("hasattr(__import__('sys'), 'tavrin_marker')").contains(QLatin1String("True")));
 }
 
 void tst_PythonRuntime::helperLoadsAndUnloadsPlugins()
@@ -154,8 +155,8 @@ void tst_PythonRuntime::pluginEntryStaysInItsFolder()
     writeFile(folder + QStringLiteral("/inside.py"), "");
     QVERIFY(QFile::link(outside, folder + QStringLiteral("/linked.py")));
     const py::object load = detail::hostFunction("load_plugin");
-    for (const QString &entry : {QStringLiteral("../outside.py"), outside,
-                                 QStringLiteral("linked.py"), QString()}) {
+    for (const QString &entry :
+         {QStringLiteral("../outside.py"), outside, QStringLiteral("linked.py"), QString()}) {
         try {
             load("escape", folder.toStdString(), entry.toStdString());
             QFAIL(qPrintable(QStringLiteral("loaded ") + entry));

@@ -128,10 +128,14 @@ void tst_ScriptManager::pythonIdentifier_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("identifier");
-    QTest::newRow("blank and dash") << "my-plugin 2" << "my_plugin_2";
-    QTest::newRow("leading digit") << "3d" << "_3d";
-    QTest::newRow("empty") << "" << "_";
-    QTest::newRow("non-ASCII") << "Zürich" << "Z_rich";
+    QTest::newRow("blank and dash") << "my-plugin 2"
+                                    << "my_plugin_2";
+    QTest::newRow("leading digit") << "3d"
+                                   << "_3d";
+    QTest::newRow("empty") << ""
+                           << "_";
+    QTest::newRow("non-ASCII") << "Zürich"
+                               << "Z_rich";
 }
 
 void tst_ScriptManager::pythonIdentifier()
@@ -172,11 +176,16 @@ void tst_ScriptManager::manifest_data()
 
     const QString invalid = QStringLiteral("plugin.json is not a valid JSON object");
     const QString outside = QStringLiteral("entry %1 is outside the plugin folder");
-    QTest::newRow("no name") << QByteArray("{}") << "p" << "";
-    QTest::newRow("name not a string") << QByteArray(R"({"name": 5})") << "p" << "";
-    QTest::newRow("named") << QByteArray(R"({"name": "Hello", "version": "1"})") << "Hello" << "";
-    QTest::newRow("older minor") << QByteArray(R"({"tavrin_api": "0.1"})") << "p" << "";
-    QTest::newRow("patch ignored") << QByteArray(R"({"tavrin_api": "0.2.7"})") << "p" << "";
+    QTest::newRow("no name") << QByteArray("{}") << "p"
+                             << "";
+    QTest::newRow("name not a string") << QByteArray(R"({"name": 5})") << "p"
+                                       << "";
+    QTest::newRow("named") << QByteArray(R"({"name": "Hello", "version": "1"})") << "Hello"
+                           << "";
+    QTest::newRow("older minor") << QByteArray(R"({"tavrin_api": "0.1"})") << "p"
+                                 << "";
+    QTest::newRow("patch ignored") << QByteArray(R"({"tavrin_api": "0.2.7"})") << "p"
+                                   << "";
     QTest::newRow("other major") << QByteArray(R"({"tavrin_api": "9.0"})") << "p"
                                  << "needs tavrin API 9.0, this app has 0.2.0";
     QTest::newRow("newer minor") << QByteArray(R"({"tavrin_api": "0.3"})") << "p"
@@ -187,12 +196,12 @@ void tst_ScriptManager::manifest_data()
     QTest::newRow("broken") << QByteArray("{\"name\": ") << "p" << invalid;
     QTest::newRow("entry missing") << QByteArray(R"({"entry": "main.py"})") << "p"
                                    << "entry file main.py not found";
-    QTest::newRow("entry up and out") << QByteArray(R"({"entry": "../outside.py"})") << "p"
-                                      << outside.arg("../outside.py");
-    QTest::newRow("entry absolute") << QByteArray(R"({"entry": "OUTSIDE"})") << "p"
-                                    << outside.arg("OUTSIDE");
-    QTest::newRow("entry through a link") << QByteArray(R"({"entry": "linked.py"})") << "p"
-                                          << outside.arg("linked.py");
+    QTest::newRow("entry up and out")
+        << QByteArray(R"({"entry": "../outside.py"})") << "p" << outside.arg("../outside.py");
+    QTest::newRow("entry absolute")
+        << QByteArray(R"({"entry": "OUTSIDE"})") << "p" << outside.arg("OUTSIDE");
+    QTest::newRow("entry through a link")
+        << QByteArray(R"({"entry": "linked.py"})") << "p" << outside.arg("linked.py");
     QTest::newRow("entry in a subfolder") << QByteArray(R"({"entry": "sub/main.py"})") << "p"
                                           << "";
 }
@@ -245,10 +254,10 @@ void tst_ScriptManager::repositoryPlugins()
     QVERIFY(plugin(QStringLiteral("A"))->fromRepo);
     QVERIFY(!plugin(QStringLiteral("A"))->enabled);
     QVERIFY(!plugin(QStringLiteral("sub")));
-    QVERIFY(logHas(QStringLiteral("Plugin %1 skipped: %2 already uses the name same")
-                       .arg(repo + QStringLiteral("/tools/group/same"),
-                            m_scripts + QStringLiteral("/same")),
-                   Kind::Info));
+    QVERIFY(logHas(
+        QStringLiteral("Plugin %1 skipped: %2 already uses the name same")
+            .arg(repo + QStringLiteral("/tools/group/same"), m_scripts + QStringLiteral("/same")),
+        Kind::Info));
 
     manager->setPluginEnabled(QStringLiteral("A"), true);
     manager->setPluginEnabled(QStringLiteral("A"), true);
@@ -332,10 +341,14 @@ void tst_ScriptManager::runs_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("error");
-    QTest::newRow("script with a module") << "file" << true << "FILE\n12\n" << "";
-    QTest::newRow("missing script") << "missing" << false << "" << "Cannot read MISSING";
-    QTest::newRow("no document") << "nodoc" << false << "" << "No document is open.";
-    QTest::newRow("console keeps its names") << "console" << true << "6\n" << "";
+    QTest::newRow("script with a module") << "file" << true << "FILE\n12\n"
+                                          << "";
+    QTest::newRow("missing script") << "missing" << false << ""
+                                    << "Cannot read MISSING";
+    QTest::newRow("no document") << "nodoc" << false << ""
+                                 << "No document is open.";
+    QTest::newRow("console keeps its names") << "console" << true << "6\n"
+                                             << "";
 }
 
 void tst_ScriptManager::runs()

@@ -9,10 +9,10 @@
 #include "core/Document.h"
 #include "core/Transaction.h"
 #include "scene/data/SceneDataTypes.h"
-#include "scene/objects/GeneralSceneDescription.h"
 #include "scene/objects/2d/LineObject.h"
-#include "scene/objects/SceneObjectTypes.h"
 #include "scene/objects/2d/PrimitiveTypes.h"
+#include "scene/objects/GeneralSceneDescription.h"
+#include "scene/objects/SceneObjectTypes.h"
 #include "scripting/BudgetPause.h"
 #include "scripting/PythonRuntime.h"
 #include "scripting/RunDocument.h"
@@ -107,17 +107,18 @@ void tst_ScriptRunner::undoStepPerRun_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<QStringList>("steps");
 
-    QTest::newRow("no change") << "x = 1" << "Draw" << true << 0 << QStringList();
-    QTest::newRow("one line, default name")
-        << "tavrin.add_line(0, 0, 10, 10)" << "" << true << 1 << QStringList{"Script"};
+    QTest::newRow("no change") << "x = 1"
+                               << "Draw" << true << 0 << QStringList();
+    QTest::newRow("one line, default name") << "tavrin.add_line(0, 0, 10, 10)"
+                                            << "" << true << 1 << QStringList{"Script"};
     QTest::newRow("two lines, one step")
-        << "tavrin.add_line(0, 0, 1, 1)\ntavrin.add_line(1, 1, 2, 2)" << "Draw" << true << 2
-        << QStringList{"Draw"};
+        << "tavrin.add_line(0, 0, 1, 1)\ntavrin.add_line(1, 1, 2, 2)"
+        << "Draw" << true << 2 << QStringList{"Draw"};
     QTest::newRow("raises after creating")
         << "tavrin.add_line(0, 0, 1, 1)\ntavrin.add_line(1, 1, 2, 2)\nraise ValueError('no')"
         << "Draw" << false << 0 << QStringList();
-    QTest::newRow("syntax error") << "tavrin.add_line(0, 0," << "Draw" << false << 0
-                                  << QStringList();
+    QTest::newRow("syntax error") << "tavrin.add_line(0, 0,"
+                                  << "Draw" << false << 0 << QStringList();
 }
 
 void tst_ScriptRunner::undoStepPerRun()
@@ -149,10 +150,13 @@ void tst_ScriptRunner::refusedRuns_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("error");
-    QTest::newRow("run inside a run") << "nested" << "Another script is already running.";
+    QTest::newRow("run inside a run") << "nested"
+                                      << "Another script is already running.";
     QTest::newRow("edit holding its transaction")
-        << "open" << "An edit is in progress; finish it before running a script.";
-    QTest::newRow("held transaction is finished first") << "held" << "";
+        << "open"
+        << "An edit is in progress; finish it before running a script.";
+    QTest::newRow("held transaction is finished first") << "held"
+                                                        << "";
 }
 
 void tst_ScriptRunner::refusedRuns()
@@ -170,14 +174,13 @@ void tst_ScriptRunner::refusedRuns()
         document.addObject<GeneralSceneDescription>();
         document.holdTransaction([](Document::HeldInterrupt) {});
     }
-    const ScriptResult outer =
-        detail::runGuarded(&document, RunOptions(), [&](py::dict &ns) {
-            if (situation == QLatin1String("nested")) {
-                inner = runScript(&document, QStringLiteral("tavrin.add_line(0, 0, 1, 1)"),
-                                  QStringLiteral("Inner"));
-            }
-            exec("tavrin.add_line(0, 0, 5, 5)", ns);
-        });
+    const ScriptResult outer = detail::runGuarded(&document, RunOptions(), [&](py::dict &ns) {
+        if (situation == QLatin1String("nested")) {
+            inner = runScript(&document, QStringLiteral("tavrin.add_line(0, 0, 1, 1)"),
+                              QStringLiteral("Inner"));
+        }
+        exec("tavrin.add_line(0, 0, 5, 5)", ns);
+    });
 
     if (situation == QLatin1String("nested")) {
         QCOMPARE(inner.ok, false);
@@ -265,10 +268,14 @@ void tst_ScriptRunner::echo_data()
     QTest::addColumn<bool>("returnRepr");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("value");
-    QTest::newRow("printed repr") << "1 + 1" << false << "2\n" << "";
-    QTest::newRow("returned repr") << "1 + 1" << true << "" << "2";
-    QTest::newRow("None shows nothing") << "print('x')\nNone" << true << "x\n" << "";
-    QTest::newRow("statement only") << "y = 3" << true << "" << "";
+    QTest::newRow("printed repr") << "1 + 1" << false << "2\n"
+                                  << "";
+    QTest::newRow("returned repr") << "1 + 1" << true << ""
+                                   << "2";
+    QTest::newRow("None shows nothing") << "print('x')\nNone" << true << "x\n"
+                                        << "";
+    QTest::newRow("statement only") << "y = 3" << true << ""
+                                    << "";
 }
 
 void tst_ScriptRunner::echo()
@@ -299,8 +306,7 @@ void tst_ScriptRunner::namespaces()
     fresh.filename = QDir::temp().absoluteFilePath(QStringLiteral("fresh.py"));
     const ScriptResult result = runScript(
         nullptr, QStringLiteral("print(sorted(k for k in globals() if k != 'k'))"), fresh);
-    QCOMPARE(result.output,
-             QStringLiteral("['__builtins__', '__file__', '__name__', 'tavrin']\n"));
+    QCOMPARE(result.output, QStringLiteral("['__builtins__', '__file__', '__name__', 'tavrin']\n"));
 }
 
 void tst_ScriptRunner::userTransactionsSplitTheRun()
@@ -325,10 +331,9 @@ void tst_ScriptRunner::userTransactionsSplitTheRun()
     QCOMPARE(drawing.lines(), 12);
 
     Document other;
-    const ScriptResult refused =
-        detail::runGuarded(document, RunOptions(), [&other](py::dict &) {
-            detail::beginUserTransaction(&other, QString());
-        });
+    const ScriptResult refused = detail::runGuarded(document, RunOptions(), [&other](py::dict &) {
+        detail::beginUserTransaction(&other, QString());
+    });
     QVERIFY(refused.error.contains(
         "transaction(): only the document the script runs against can open one"));
 }
@@ -339,8 +344,8 @@ void tst_ScriptRunner::queuedSave_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("message");
     QTest::newRow("saved") << "saves" << true << "";
-    QTest::newRow("host could not save") << "fails" << false
-                                         << "save_as(): the drawing could not be saved to ";
+    QTest::newRow("host could not save")
+        << "fails" << false << "save_as(): the drawing could not be saved to ";
     QTest::newRow("host cannot save at all")
         << "none" << false << "save_as(): only the active document can be saved, in the app";
     QTest::newRow("document no longer active")
@@ -359,9 +364,7 @@ void tst_ScriptRunner::queuedSave()
     QStringList saved;
     bool savedDuringRun = false;
     ScriptHost table;
-    table.activeDocument = [&] {
-        return host == QLatin1String("other") ? &other : document;
-    };
+    table.activeDocument = [&] { return host == QLatin1String("other") ? &other : document; };
     if (host != QLatin1String("none")) {
         table.saveDocumentAs = [&](const QString &path) {
             savedDuringRun = savedDuringRun || detail::g_running;
@@ -407,20 +410,19 @@ void tst_ScriptRunner::importsAreStepsOfTheirOwn()
         return true;
     };
     QString refusal;
-    const ScriptResult result =
-        detail::runGuarded(document, RunOptions(), [&](py::dict &ns) {
-            exec("tavrin.add_line(0, 0, 1, 1)", ns);
+    const ScriptResult result = detail::runGuarded(document, RunOptions(), [&](py::dict &ns) {
+        exec("tavrin.add_line(0, 0, 1, 1)", ns);
+        detail::runOwnTransaction(document, importOne);
+        exec("tavrin.add_line(0, 0, 2, 2)", ns);
+        detail::beginUserTransaction(document, QString());
+        try {
             detail::runOwnTransaction(document, importOne);
-            exec("tavrin.add_line(0, 0, 2, 2)", ns);
-            detail::beginUserTransaction(document, QString());
-            try {
-                detail::runOwnTransaction(document, importOne);
-            } catch (const std::runtime_error &e) {
-                refusal = QString::fromUtf8(e.what());
-            }
-            detail::endUserTransaction(document, true);
-            throw std::runtime_error("failed later");
-        });
+        } catch (const std::runtime_error &e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        detail::endUserTransaction(document, true);
+        throw std::runtime_error("failed later");
+    });
     QCOMPARE(result.ok, false);
     QCOMPARE(refusal, QStringLiteral("can't import inside `with doc.transaction()`: an import "
                                      "is its own undo step"));
@@ -436,16 +438,20 @@ void tst_ScriptRunner::switchToANewDocument_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message"); // in the error; empty: the run succeeds
-    QTest::newRow("switched") << "switch" << "";
+    QTest::newRow("switched") << "switch"
+                              << "";
     QTest::newRow("switched, then failed")
-        << "fail" << "Note: what the script did before tavrin.app.new() was KEPT";
+        << "fail"
+        << "Note: what the script did before tavrin.app.new() was KEPT";
     QTest::newRow("host starts nothing")
-        << "stay" << "tavrin.app.new(): the app did not start a new document; the script "
-                     "carries on in the current one\nNote: what the script did before the "
-                     "failed tavrin.app.new() call was KEPT";
+        << "stay"
+        << "tavrin.app.new(): the app did not start a new document; the script "
+           "carries on in the current one\nNote: what the script did before the "
+           "failed tavrin.app.new() call was KEPT";
     QTest::newRow("a queued dialog refuses")
-        << "dialog" << "tavrin.app.new(): an action that must run after the script on the "
-                       "current document is queued";
+        << "dialog"
+        << "tavrin.app.new(): an action that must run after the script on the "
+           "current document is queued";
 }
 
 void tst_ScriptRunner::switchToANewDocument()

@@ -131,8 +131,8 @@ void tst_TavrinModule::moduleFunctions_data()
            "    except AttributeError as e:\n        print(e)"
         << "module 'tavrin' has no attribute 'add_lin' (did you mean 'add_line'?)\n"
            "module 'tavrin' has no attribute '__nothing__'\n";
-    QTest::newRow("scripts folder")
-        << "print(tavrin.scripts_dir() == 'SCRIPTS')" << "True\n";
+    QTest::newRow("scripts folder") << "print(tavrin.scripts_dir() == 'SCRIPTS')"
+                                    << "True\n";
 }
 
 void tst_TavrinModule::moduleFunctions()
