@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace Tavrin {
 
@@ -61,12 +62,17 @@ bool PythonRunMode::saveDocumentAs(Document *document, const QString &path, QStr
         }
         store.close();
     }
-    if (target.exists() && !QFile::remove(target.absoluteFilePath())) {
-        setError(errorText, QStringLiteral("cannot replace %1").arg(target.absoluteFilePath()));
-        return false;
-    }
-    if (!QFile::rename(temporaryPath, target.absoluteFilePath())) {
-        setError(errorText, QStringLiteral("cannot write %1").arg(target.absoluteFilePath()));
+    // A temporary file is private to its owner; a document is an ordinary file.
+    QFile::setPermissions(temporaryPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                             QFile::ReadOther);
+    // Replaces an older file in one step: there is never a moment without either file.
+    std::error_code failure;
+    std::filesystem::rename(QFile::encodeName(temporaryPath).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), failure);
+    if (failure) {
+        setError(errorText, QStringLiteral("cannot write %1: %2")
+                                .arg(target.absoluteFilePath(),
+                                     QString::fromLocal8Bit(failure.message().c_str())));
         return false;
     }
     temporary.setAutoRemove(false);

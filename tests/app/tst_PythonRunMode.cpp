@@ -147,6 +147,7 @@ void tst_PythonRunMode::headlessHostSaves()
     QCOMPARE(result.ok, ok);
     QCOMPARE(QFileInfo::exists(path), ok);
     if (ok) {
+        QVERIFY(QFileInfo(path).permissions().testFlag(QFile::ReadOther));
         QCOMPARE(runHeadlessStoreRoundtrip(path), 0);
     } else {
         QVERIFY(result.error.contains(QLatin1String("could not be saved")));
