@@ -75,6 +75,10 @@ void tst_PythonRunMode::runsScripts_data()
                       "print(tavrin.count('LineObject'), tavrin.count())\n")
         << QStringList{"t.py"} << 0 << "3 3\n"
         << "";
+    QTest::newRow("scripts folder from the environment")
+        << QByteArray("import tavrin\nprint(tavrin.scripts_dir())\n") << QStringList{"t.py"} << 0
+        << "DIR/my scripts\n"
+        << "";
     QTest::newRow("no script") << QByteArray() << QStringList{} << 2 << ""
                                << "usage: --python-run <file.py> [args...]\n";
     QTest::newRow("unreadable script")
@@ -99,6 +103,7 @@ void tst_PythonRunMode::runsScripts()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavrin.lifecycle.info=false"));
+    env.insert(QStringLiteral("TAVRIN_SCRIPTS_DIR"), m_dir.filePath(QStringLiteral("my scripts/")));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
     process.start(QStringLiteral(TAVRIN_BINARY), QStringList{"--python-run"} + arguments);
@@ -109,7 +114,7 @@ void tst_PythonRunMode::runsScripts()
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), exitCode);
-    QCOMPARE(out, standardOutput);
+    QCOMPARE(out, QString(standardOutput).replace(QLatin1String("DIR"), dir));
     QVERIFY2(err.contains(QString(standardError).replace(QLatin1String("DIR"), dir)),
              qPrintable(err));
 }
