@@ -2,6 +2,8 @@
 // units inside the run's undo step, count counts by exact type name, both refuse to run
 // without a run's document, commands get their documented ids, and the help, table and
 // misspelling helpers give the documented texts without ever raising.
+#include <pybind11/pybind11.h>
+
 #include "scripting/GuardedRun.h"
 
 #include "core/Document.h"
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void addLineMakesOneUndoableLine();
     void moduleFunctions_data();
     void moduleFunctions();
+    void helpOfBoundClasses();
 };
 
 void tst_TavrinModule::initTestCase()
@@ -143,6 +146,49 @@ void tst_TavrinModule::moduleFunctions()
     const ScriptResult result = runScript(nullptr, source, QString());
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.output, output);
+}
+
+namespace {
+
+struct Probe
+{
+};
+
+} // namespace
+
+void tst_TavrinModule::helpOfBoundClasses()
+{
+    namespace py = pybind11;
+    py::module_ tavrin = py::module_::import("tavrin");
+    py::class_<Probe>(tavrin, "Probe", "A bound class for help.\n\nMore text.")
+        .def_property_readonly(
+            "bounds3d", [](const Probe &) { return py::none(); },
+            "The 3D box in mm, or None. Never raises.")
+        .def_property(
+            "name", [](const Probe &) { return std::string(); },
+            [](Probe &, const std::string &) {}, "The name.")
+        .def(
+            "move_to", [](Probe &, double, py::object, py::object) {}, py::arg("x"),
+            py::arg("y") = py::none(), py::arg("z") = py::none(), "Move the object. In mm.");
+
+    const ScriptResult result =
+        runScript(nullptr,
+                  QStringLiteral("t = tavrin._tavrin_help_text\nprint(t('Probe'))\nprint('--')\n"
+                                 "print(t('Probe.bounds3d'))"),
+                  QString());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.output, QStringLiteral("class tavrin.Probe\n"
+                                           "A bound class for help.\n\nMore text.\n\n"
+                                           "Properties:\n"
+                                           "  bounds3d (read-only) - The 3D box in mm, or None.\n"
+                                           "  name - The name.\n"
+                                           "Methods:\n"
+                                           "  move_to(x, y=None, z=None) - Move the object.\n"
+                                           "help('Probe.<name>') prints one member's full "
+                                           "docstring.\n--\n"
+                                           "tavrin.Probe.bounds3d (read-only)\n\n"
+                                           "The 3D box in mm, or None. Never raises.\n"));
+    py::delattr(tavrin, "Probe");
 }
 
 QTEST_GUILESS_MAIN(tst_TavrinModule)
