@@ -3,6 +3,7 @@
 #include "app/ModeDispatch.h"
 #include "app/PersistentTypeRegistry.h"
 #include "app/ProcessStartup.h"
+#include "app/PythonRunMode.h"
 #include "core/LifecycleTrace.h"
 #include "core/StallMeter.h"
 #include "gui/canvas/CanvasSurface.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
         }
         return Tavrin::runHeadlessStoreRoundtrip(path);
     });
+    modes.addMode(QStringLiteral("--python-run"), &Tavrin::PythonRunMode::run);
     if (const std::optional<int> exitCode = modes.run(QCoreApplication::arguments())) {
         return *exitCode;
     }

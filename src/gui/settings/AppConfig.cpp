@@ -273,12 +273,6 @@ void AppConfig::migrateLegacyDataPaths(AppConfig &config)
     s.endGroup();
 }
 
-QString shippedDataDir()
-{
-    const QString folder = QCoreApplication::applicationDirPath();
-    if (folder.endsWith(QLatin1String(".app/Contents/MacOS"))) {
-        return QDir::cleanPath(folder + QStringLiteral("/../Resources"));
-    }
     return folder;
 }
 

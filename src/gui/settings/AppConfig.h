@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ShippedDataDir.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -74,8 +76,5 @@ public:
     // counterparts in the configuration folder; load() runs it.
     static void migrateLegacyDataPaths(AppConfig &config);
 };
-
-// The folder of the data shipped with the application.
-QString shippedDataDir();
 
 } // namespace Tavrin

@@ -1,0 +1,7 @@
+#include "scripting/ScriptHost.h"
+
+namespace Tavrin::Scripting {
+
+ScriptHost g_scriptHost;
+
+} // namespace Tavrin::Scripting
