@@ -371,7 +371,8 @@ QByteArray CDockManager::saveState(int version) const
 
 bool CDockManager::restoreState(const QByteArray &state, int version, QString *errorText)
 {
-    const QByteArray xml = state.startsWith("<?xml") ? state : qUncompress(state);
+    const QByteArray xml = state.startsWith("<?xml") || state.size() < 5 ? state
+                                                                         : qUncompress(state);
     std::vector<StateContainer> parsed;
     if (xml.isEmpty()) {
         if (errorText) {

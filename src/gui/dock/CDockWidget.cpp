@@ -38,16 +38,16 @@ CDockWidget::CDockWidget(const QString &title, QWidget *parent) : QFrame(parent)
 
 CDockWidget::~CDockWidget()
 {
-    // The tab lives in the area's tab bar, not under this widget.
+    // Forgotten first, so the manager's tidying after the area change never reaches this dock.
+    if (m_manager) {
+        m_manager->forgetDockWidget(this);
+    }
     if (m_area) {
         CDockAreaWidget *area = m_area;
         setParent(nullptr);
         area->removeDockWidget(this);
     }
-    delete m_tab;
-    if (m_manager) {
-        m_manager->forgetDockWidget(this);
-    }
+    delete m_tab; // it lives in the area's tab bar, not under this widget
 }
 
 void CDockWidget::setWidget(QWidget *widget, eInsertMode insertMode)

@@ -62,6 +62,8 @@ private slots:
     void closingHidesDockAndEmptyArea();
     void closeFeatures_data();
     void closeFeatures();
+    void visibilityFollowsCurrentTab();
+    void deletedDockLeavesLayout();
     void toggleViewOfUnplacedDockFloats();
     void floatAndTabBack();
     void titleBarWidgetsMoveNeverDuplicate();
@@ -227,6 +229,41 @@ void tst_DockManager::closeFeatures()
     if (!deleted) {
         QCOMPARE(dock->isClosed(), closed);
     }
+}
+
+void tst_DockManager::visibilityFollowsCurrentTab()
+{
+    DockFixture f;
+    CDockWidget *view = f.dock("dock-unified-view");
+    CDockWidget *paper = f.dock("dock-canvas-paper");
+    view->setAsCurrentTab();
+    QSignalSpy viewShown(view, &CDockWidget::visibilityChanged);
+    QSignalSpy paperShown(paper, &CDockWidget::visibilityChanged);
+    paper->setAsCurrentTab();
+    QCOMPARE(viewShown.count(), 1);
+    QCOMPARE(viewShown.at(0).at(0).toBool(), false);
+    QCOMPARE(paperShown.count(), 1);
+    QCOMPARE(paperShown.at(0).at(0).toBool(), true);
+    QVERIFY(paper->tabWidget()->isActiveTab() && !view->tabWidget()->isActiveTab());
+    paper->toggleView(false);
+    QCOMPARE(paperShown.count(), 2);
+    QCOMPARE(viewShown.count(), 2);
+    QVERIFY(view->isVisible());
+}
+
+void tst_DockManager::deletedDockLeavesLayout()
+{
+    DockFixture f;
+    QSignalSpy removed(f.manager, &CDockManager::dockAreasRemoved);
+    delete f.dock("dock-toolbox");
+    delete f.dock("dock-unified-view");
+    DockFixture::settle();
+    QVERIFY(!f.manager->dockWidgetsMap().contains("dock-toolbox"));
+    QCOMPARE(removed.count(), 1);
+    QVERIFY(shape(f.manager->rootSplitter())
+                .startsWith("|(-(basic-tools,drawing-tools,attributes,undo-redo,"));
+    QVERIFY(shape(f.manager->rootSplitter()).contains("-(document-controls,canvas-paper,"));
+    QVERIFY(f.manager->restoreState(f.manager->saveState()));
 }
 
 void tst_DockManager::toggleViewOfUnplacedDockFloats()
