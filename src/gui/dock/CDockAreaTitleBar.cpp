@@ -82,15 +82,12 @@ void CDockAreaTitleBar::insertWidget(int index, QWidget *widget)
 void CDockAreaTitleBar::updateButtons()
 {
     bool anyClosable = false;
-    bool allFloatable = !m_area->dockWidgets().isEmpty();
     for (CDockWidget *d : m_area->dockWidgets()) {
         if (!d->isClosed() && d->features().testFlag(CDockWidget::DockWidgetClosable)) {
             anyClosable = true;
         }
-        if (!d->features().testFlag(CDockWidget::DockWidgetFloatable)) {
-            allFloatable = false;
-        }
     }
+    const bool allFloatable = m_area->canFloat();
     CDockContainerWidget *c = m_area->dockContainer();
     const bool aloneInWindow = c && c->isFloating() && c->dockAreaCount() == 1;
     m_closeButton->setVisible(CDockManager::testConfigFlag(CDockManager::DockAreaHasCloseButton));
@@ -148,6 +145,9 @@ void CDockAreaTitleBar::mouseMoveEvent(QMouseEvent *e)
         return;
     }
     m_pressed = false;
+    if (!m_area->canFloat()) {
+        return;
+    }
     if (CFloatingDockContainer *drag = manager->startDrag(nullptr, m_area, global)) {
         drag->moveDrag(global);
     }

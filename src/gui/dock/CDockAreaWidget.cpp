@@ -100,6 +100,18 @@ bool CDockAreaWidget::isCentralWidgetArea() const
            && m_docks.contains(m_manager->centralWidget());
 }
 
+bool CDockAreaWidget::canFloat() const
+{
+    for (CDockWidget *d : m_docks) {
+        const auto f = d->features();
+        if (!f.testFlag(CDockWidget::DockWidgetMovable)
+            || !f.testFlag(CDockWidget::DockWidgetFloatable)) {
+            return false;
+        }
+    }
+    return !m_docks.isEmpty();
+}
+
 void CDockAreaWidget::insertDockWidget(int index, CDockWidget *dock, bool activate)
 {
     if (!dock || m_docks.contains(dock)) {
@@ -219,7 +231,7 @@ void CDockAreaWidget::closeArea()
 
 void CDockAreaWidget::undockArea()
 {
-    if (m_manager) {
+    if (m_manager && canFloat()) {
         m_manager->floatOut(nullptr, this, QRect());
     }
 }

@@ -46,6 +46,8 @@ public:
     void setAllowedAreas(DockWidgetAreas areas);
     DockWidgetAreas allowedAreas() const { return m_allowed; }
     bool isCentralWidgetArea() const;
+    // Every dock may be moved and floated, so the whole area may leave for a window.
+    bool canFloat() const;
 
     // Layer bookkeeping: the container moves docks in and out through these.
     void insertDockWidget(int index, CDockWidget *dock, bool activate = true);

@@ -19,6 +19,8 @@ namespace ads {
 namespace {
 
 const QString RootName = QStringLiteral("QtAdvancedDockingSystem");
+constexpr int MaxDepth = 64;
+constexpr int MaxSize = 1000000;
 
 // One element of a read state, checked in full before the layout is touched.
 struct StateNode
@@ -124,8 +126,12 @@ private:
         return haveRoot ? !m_xml.hasError() : bad(QStringLiteral("container without splitter"));
     }
 
-    bool readSplitter(StateNode *node)
+    bool readSplitter(StateNode *node, int depth = 1)
     {
+        // Real arrangements nest a few levels; a state nesting deeper is not one of ours.
+        if (depth > MaxDepth) {
+            return bad(QStringLiteral("dock state nests too deep"));
+        }
         node->splitter = true;
         const auto a = m_xml.attributes();
         const auto o = a.value(QStringLiteral("Orientation"));
@@ -145,7 +151,7 @@ private:
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("Splitter") && !haveSizes) {
                 StateNode child;
-                if (!readSplitter(&child)) {
+                if (!readSplitter(&child, depth + 1)) {
                     return false;
                 }
                 node->children.push_back(std::move(child));
@@ -163,7 +169,7 @@ private:
                     if (!ok || v < 0) {
                         return bad(QStringLiteral("bad splitter size"));
                     }
-                    node->sizes.append(v);
+                    node->sizes.append(qMin(v, MaxSize));
                 }
             } else {
                 return bad(QStringLiteral("unexpected element in splitter"));

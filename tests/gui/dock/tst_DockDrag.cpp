@@ -73,6 +73,7 @@ private slots:
     void outerAreaOffersNoCentre();
     void dragFloatingWindowIntoArea();
     void releaseOffTargetLeavesDockFloating();
+    void overlayTakesColoursFromStyleSheet();
 
 private:
     CDockWidget *dock(const char *name) const { return m_manager->findDockWidget(name); }
@@ -211,6 +212,22 @@ void tst_DockDrag::releaseOffTargetLeavesDockFloating()
     QVERIFY(floating && floating->isVisible());
     QVERIFY(floating->geometry().contains(away));
     QCOMPARE(shape(m_manager->rootSplitter()), QStringLiteral("|(a,c)"));
+}
+
+void tst_DockDrag::overlayTakesColoursFromStyleSheet()
+{
+    m_manager->setStyleSheet(QStringLiteral(
+        "ads--CDockOverlayCross { qproperty-iconColors: \"Frame=#ff102030 Background=#ffffffff "
+        "Overlay=#40102030 Arrow=#ffffffff Shadow=#40000000\"; }"));
+    QWidget *tab = dock("c")->tabWidget();
+    const QPoint start = centreOf(tab);
+    send(tab, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(tab, QEvent::MouseMove, start + QPoint(-40, 30), Qt::LeftButton);
+    send(tab, QEvent::MouseMove, centreOf(dock("b")->dockAreaWidget()), Qt::LeftButton);
+    CDockOverlayCross *cross = m_manager->dockOverlay()->cross();
+    QCOMPARE(cross->color(CDockOverlayCross::FrameColor), QColor(0x10, 0x20, 0x30));
+    QCOMPARE(cross->color(CDockOverlayCross::OverlayColor).alpha(), 0x40);
+    send(tab, QEvent::MouseButtonRelease, centreOf(dock("b")->dockAreaWidget()), Qt::NoButton);
 }
 
 QTEST_MAIN(tst_DockDrag)

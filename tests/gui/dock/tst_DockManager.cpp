@@ -512,6 +512,17 @@ void tst_DockManager::badStateRefused_data()
     QTest::newRow("malformed") << QByteArray("</Container>") << QByteArray("</Contai>");
     QTest::newRow("not xml, not compressed") << QByteArray("<?xml") << QByteArray("<?xmX");
     QTest::newRow("empty") << QByteArray() << QByteArray();
+    QByteArray deep;
+    for (int i = 0; i < 20000; ++i) {
+        deep += "<Splitter Orientation=\"|\" Count=\"1\">";
+    }
+    deep += "<Splitter Orientation=\"|\" Count=\"0\"><Sizes></Sizes></Splitter>";
+    for (int i = 0; i < 20000; ++i) {
+        deep += "<Sizes>1 </Sizes></Splitter>";
+    }
+    QTest::newRow("nested too deep") << QByteArray("<Container Floating=\"0\">")
+                                     << QByteArray("<Container Floating=\"0\">" + deep
+                                                   + "</Container><Container Floating=\"2\">");
 }
 
 void tst_DockManager::badStateRefused()
