@@ -201,7 +201,7 @@ void CDockAreaWidget::updateOpenState()
         show();
     }
     if (m_container) {
-        m_container->updateVisibility(this);
+        m_container->updateVisibility();
     }
     if (open != m_lastOpen) {
         m_lastOpen = open;

@@ -182,7 +182,7 @@ void CDockContainerWidget::insertIntoLayout(QWidget *w, DockWidgetArea side,
         if (side == CenterDockWidgetArea) {
             const int at = int(parent->count()) / 2;
             parent->insertWidget(at, w);
-            updateVisibility(w);
+            updateVisibility();
             return;
         }
         if (parent->count() <= 1) {
@@ -211,7 +211,7 @@ void CDockContainerWidget::insertIntoLayout(QWidget *w, DockWidgetArea side,
             scaled.insert(at, share);
             parent->applySizes(scaled);
         }
-        updateVisibility(w);
+        updateVisibility();
         return;
     }
 
@@ -240,7 +240,7 @@ void CDockContainerWidget::insertIntoLayout(QWidget *w, DockWidgetArea side,
             wrap->applySizes({half, half});
         }
     }
-    updateVisibility(w);
+    updateVisibility();
 }
 
 void CDockContainerWidget::adoptArea(CDockAreaWidget *area)
@@ -310,10 +310,10 @@ void CDockContainerWidget::collapse(CDockSplitter *splitter)
         collapse(parent);
         return;
     }
-    updateVisibility(splitter->widget(0));
+    updateVisibility();
 }
 
-void CDockContainerWidget::updateVisibility(QWidget *)
+void CDockContainerWidget::updateVisibility()
 {
     refreshVisibility(m_root);
     if (CFloatingDockContainer *f = floatingWidget()) {

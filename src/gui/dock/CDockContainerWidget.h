@@ -49,10 +49,10 @@ public:
     void adoptArea(CDockAreaWidget *area);
     void removeEmptyArea(CDockAreaWidget *area);
     void detachArea(CDockAreaWidget *area);
-    void updateVisibility(QWidget *from);
-    void replaceRoot(CDockSplitter *root);
+    // Shows the splitters (and the floating window) that hold something shown.
+    void updateVisibility();
+    // Forgets every area and starts an empty root; the docks must have been taken out.
     void clearAreas();
-    void registerArea(CDockAreaWidget *area) { m_areas.append(area); }
 
 Q_SIGNALS:
     void dockAreasAdded();
@@ -65,6 +65,7 @@ protected:
     QList<CDockAreaWidget *> m_areas;
 
 private:
+    void replaceRoot(CDockSplitter *root);
     void collapse(CDockSplitter *splitter);
     // Shows exactly the splitters that hold something shown; true when w shows something.
     bool refreshVisibility(QWidget *w);

@@ -435,7 +435,7 @@ void CDockManager::settle()
         }
     }
     for (CDockContainerWidget *c : dockContainers()) {
-        c->updateVisibility(nullptr);
+        c->updateVisibility();
         for (CDockAreaWidget *a : c->dockAreas()) {
             a->titleBar()->updateButtons();
         }
