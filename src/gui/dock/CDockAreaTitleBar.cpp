@@ -102,8 +102,8 @@ void CDockAreaTitleBar::releaseForeignWidgets(QWidget *newParent)
 {
     for (int i = m_layout->count() - 1; i >= 0; --i) {
         QWidget *w = m_layout->itemAt(i)->widget();
-        if (!w || w == m_tabBar || w == m_tabsMenuButton || w == m_undockButton
-            || w == m_closeButton) {
+        if (!w || w == m_tabBar || w == m_tabsMenuButton || w == m_undockButton ||
+            w == m_closeButton) {
             continue;
         }
         m_layout->removeWidget(w);
@@ -140,8 +140,8 @@ void CDockAreaTitleBar::mouseMoveEvent(QMouseEvent *e)
         manager->activeDrag()->moveDrag(global);
         return;
     }
-    if (!m_pressed || !manager
-        || (global - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
+    if (!m_pressed || !manager ||
+        (global - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
         return;
     }
     m_pressed = false;

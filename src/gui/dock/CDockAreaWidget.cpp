@@ -96,16 +96,15 @@ void CDockAreaWidget::setAllowedAreas(DockWidgetAreas areas)
 
 bool CDockAreaWidget::isCentralWidgetArea() const
 {
-    return m_manager && m_manager->centralWidget()
-           && m_docks.contains(m_manager->centralWidget());
+    return m_manager && m_manager->centralWidget() && m_docks.contains(m_manager->centralWidget());
 }
 
 bool CDockAreaWidget::canFloat() const
 {
     for (CDockWidget *d : m_docks) {
         const auto f = d->features();
-        if (!f.testFlag(CDockWidget::DockWidgetMovable)
-            || !f.testFlag(CDockWidget::DockWidgetFloatable)) {
+        if (!f.testFlag(CDockWidget::DockWidgetMovable) ||
+            !f.testFlag(CDockWidget::DockWidgetFloatable)) {
             return false;
         }
     }

@@ -169,8 +169,7 @@ void CDockContainerWidget::insertIntoLayout(QWidget *w, DockWidgetArea side,
                                             CDockAreaWidget *target)
 {
     const Qt::Orientation wanted = orientationFor(side);
-    CDockSplitter *parent = target ? qobject_cast<CDockSplitter *>(target->parentWidget())
-                                   : m_root;
+    CDockSplitter *parent = target ? qobject_cast<CDockSplitter *>(target->parentWidget()) : m_root;
     if (!parent) {
         parent = m_root;
         target = nullptr;

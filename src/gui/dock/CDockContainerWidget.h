@@ -44,8 +44,7 @@ public:
 
     // Layer internals used by the manager, areas and the drag: structure edits.
     CDockAreaWidget *createArea();
-    void insertIntoLayout(QWidget *areaOrSplitter, DockWidgetArea side,
-                          CDockAreaWidget *target);
+    void insertIntoLayout(QWidget *areaOrSplitter, DockWidgetArea side, CDockAreaWidget *target);
     void adoptArea(CDockAreaWidget *area);
     void removeEmptyArea(CDockAreaWidget *area);
     void detachArea(CDockAreaWidget *area);

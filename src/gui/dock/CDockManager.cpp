@@ -296,8 +296,8 @@ CFloatingDockContainer *CDockManager::startDrag(CDockWidget *dock, CDockAreaWidg
     CFloatingDockContainer *floating = nullptr;
     CDockAreaWidget *from = dock ? dock->dockAreaWidget() : area;
     CDockContainerWidget *container = from ? from->dockContainer() : nullptr;
-    if (container && container->isFloating() && container->dockAreaCount() == 1
-        && (!dock || from->dockWidgetsCount() == 1)) {
+    if (container && container->isFloating() && container->dockAreaCount() == 1 &&
+        (!dock || from->dockWidgetsCount() == 1)) {
         floating = container->floatingWidget(); // already alone in its window: move that
     } else {
         QWidget *source = dock ? static_cast<QWidget *>(dock) : area;

@@ -12,7 +12,6 @@
 
 namespace ads {
 
-
 // The docking layer's entry point and the main window's container. It knows every dock added
 // to it (by object name), every floating window, and the process-wide configuration; it saves
 // the whole arrangement as XML and restores it. A restore is checked completely before anything
@@ -31,9 +30,9 @@ public:
         DockAreaHasTabsMenuButton = 0x8000,
         FloatingContainerHasWidgetTitle = 0x10000,
         FocusHighlighting = 0x200000,
-        DefaultConfig = ActiveTabHasCloseButton | DockAreaHasCloseButton | DockAreaHasUndockButton
-                        | OpaqueSplitterResize | DockAreaHasTabsMenuButton
-                        | FloatingContainerHasWidgetTitle
+        DefaultConfig = ActiveTabHasCloseButton | DockAreaHasCloseButton | DockAreaHasUndockButton |
+                        OpaqueSplitterResize | DockAreaHasTabsMenuButton |
+                        FloatingContainerHasWidgetTitle
     };
     Q_DECLARE_FLAGS(ConfigFlags, eConfigFlag)
 

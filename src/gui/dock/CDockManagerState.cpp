@@ -236,8 +236,8 @@ void writeArea(QXmlStreamWriter &w, const CDockAreaWidget *area)
     for (const CDockWidget *d : area->dockWidgets()) {
         w.writeEmptyElement(QStringLiteral("Widget"));
         w.writeAttribute(QStringLiteral("Name"), d->objectName());
-        w.writeAttribute(QStringLiteral("Closed"), d->isClosed() ? QStringLiteral("1")
-                                                                 : QStringLiteral("0"));
+        w.writeAttribute(QStringLiteral("Closed"),
+                         d->isClosed() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     w.writeEndElement();
 }
@@ -377,8 +377,8 @@ QByteArray CDockManager::saveState(int version) const
 
 bool CDockManager::restoreState(const QByteArray &state, int version, QString *errorText)
 {
-    const QByteArray xml = state.startsWith("<?xml") || state.size() < 5 ? state
-                                                                         : qUncompress(state);
+    const QByteArray xml =
+        state.startsWith("<?xml") || state.size() < 5 ? state : qUncompress(state);
     std::vector<StateContainer> parsed;
     if (xml.isEmpty()) {
         if (errorText) {

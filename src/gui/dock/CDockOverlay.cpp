@@ -14,8 +14,7 @@ QRect sidePart(const QRect &r, DockWidgetArea side, int divisor)
     case LeftDockWidgetArea:
         return QRect(r.left(), r.top(), r.width() / divisor, r.height());
     case RightDockWidgetArea:
-        return QRect(r.right() - r.width() / divisor + 1, r.top(), r.width() / divisor,
-                     r.height());
+        return QRect(r.right() - r.width() / divisor + 1, r.top(), r.width() / divisor, r.height());
     case TopDockWidgetArea:
         return QRect(r.left(), r.top(), r.width(), r.height() / divisor);
     case BottomDockWidgetArea:

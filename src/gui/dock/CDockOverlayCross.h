@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QWidget>
 
+class QPainter;
+
 namespace ads {
 
 // The drop targets drawn over the container under a dragged dock: a cross of five targets on
@@ -34,7 +36,11 @@ public:
     QRect edgeTargetRect(DockWidgetArea side) const;
     // The target under pos: the side, and whether it is an edge of the whole container.
     DockWidgetArea targetAt(const QPoint &pos, bool *containerEdge) const;
-    void setHighlight(const QRect &rect) { m_highlight = rect; update(); }
+    void setHighlight(const QRect &rect)
+    {
+        m_highlight = rect;
+        update();
+    }
 
     static constexpr int TargetSize = 32;
 
@@ -42,7 +48,7 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
-    void paintTarget(class QPainter &p, const QRect &r, DockWidgetArea side);
+    void paintTarget(QPainter &p, const QRect &r, DockWidgetArea side);
 
     QString m_iconColors;
     QHash<int, QColor> m_colors;

@@ -214,9 +214,7 @@ void CDockWidget::setToggleViewActionMode(eToggleViewActionMode mode)
     m_toggleAction->setCheckable(mode == ActionModeToggle);
 }
 
-void CDockWidget::setAutoHide(bool, DockWidgetArea, int)
-{
-}
+void CDockWidget::setAutoHide(bool, DockWidgetArea, int) {}
 
 QString CDockWidget::tabText() const
 {

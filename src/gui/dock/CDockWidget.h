@@ -38,10 +38,10 @@ public:
         NoTab = 0x080,
         DeleteContentOnClose = 0x100,
         DockWidgetPinnable = 0x200,
-        DefaultDockWidgetFeatures = DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable
-                                    | DockWidgetFocusable | DockWidgetPinnable,
-        AllDockWidgetFeatures = DefaultDockWidgetFeatures | DockWidgetDeleteOnClose
-                                | CustomCloseHandling,
+        DefaultDockWidgetFeatures = DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable |
+                                    DockWidgetFocusable | DockWidgetPinnable,
+        AllDockWidgetFeatures =
+            DefaultDockWidgetFeatures | DockWidgetDeleteOnClose | CustomCloseHandling,
         DockWidgetAlwaysCloseAndDelete = DockWidgetForceCloseWithArea | DockWidgetDeleteOnClose,
         NoDockWidgetFeatures = 0x000
     };

@@ -61,8 +61,9 @@ QString CDockWidgetTab::text() const
 
 void CDockWidgetTab::updateCloseButton()
 {
-    const bool show = m_active && CDockManager::testConfigFlag(CDockManager::ActiveTabHasCloseButton)
-                      && m_dock->features().testFlag(CDockWidget::DockWidgetClosable);
+    const bool show = m_active &&
+                      CDockManager::testConfigFlag(CDockManager::ActiveTabHasCloseButton) &&
+                      m_dock->features().testFlag(CDockWidget::DockWidgetClosable);
     m_closeButton->setVisible(show);
 }
 
@@ -95,7 +96,8 @@ void CDockWidgetTab::mouseMoveEvent(QMouseEvent *e)
     }
     m_pressed = false;
     const auto f = m_dock->features();
-    if (!f.testFlag(CDockWidget::DockWidgetMovable) || !f.testFlag(CDockWidget::DockWidgetFloatable)) {
+    if (!f.testFlag(CDockWidget::DockWidgetMovable) ||
+        !f.testFlag(CDockWidget::DockWidgetFloatable)) {
         return;
     }
     if (CFloatingDockContainer *drag = manager->startDrag(m_dock, nullptr, global)) {
@@ -116,8 +118,8 @@ void CDockWidgetTab::mouseReleaseEvent(QMouseEvent *e)
 
 void CDockWidgetTab::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton
-        && m_dock->features().testFlag(CDockWidget::DockWidgetFloatable)) {
+    if (e->button() == Qt::LeftButton &&
+        m_dock->features().testFlag(CDockWidget::DockWidgetFloatable)) {
         m_dock->setFloating();
         return;
     }

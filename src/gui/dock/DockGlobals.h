@@ -15,18 +15,14 @@ enum DockWidgetArea {
     BottomDockWidgetArea = 0x08,
     CenterDockWidgetArea = 0x10,
     InvalidDockWidgetArea = NoDockWidgetArea,
-    OuterDockAreas = TopDockWidgetArea | LeftDockWidgetArea | RightDockWidgetArea
-                     | BottomDockWidgetArea,
+    OuterDockAreas =
+        TopDockWidgetArea | LeftDockWidgetArea | RightDockWidgetArea | BottomDockWidgetArea,
     AllDockAreas = OuterDockAreas | CenterDockWidgetArea
 };
 Q_DECLARE_FLAGS(DockWidgetAreas, DockWidgetArea)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DockWidgetAreas)
 
 // The buttons every dock area title bar carries, right of its tabs.
-enum TitleBarButton {
-    TitleBarButtonTabsMenu,
-    TitleBarButtonUndock,
-    TitleBarButtonClose
-};
+enum TitleBarButton { TitleBarButtonTabsMenu, TitleBarButtonUndock, TitleBarButtonClose };
 
 } // namespace ads

@@ -29,13 +29,13 @@ public:
             if (r.name() == QLatin1String("Container")) {
                 m_scalable = r.attributes().value(QStringLiteral("Floating")) != QLatin1String("1");
             } else if (r.name() == QLatin1String("Splitter")) {
-                m_stack.append(r.attributes().value(QStringLiteral("Orientation"))
-                               == QLatin1String("|"));
+                m_stack.append(r.attributes().value(QStringLiteral("Orientation")) ==
+                               QLatin1String("|"));
             } else if (r.name() == QLatin1String("Sizes")) {
                 return m_scalable && !m_stack.isEmpty();
             }
-        } else if (r.isEndElement() && r.name() == QLatin1String("Splitter")
-                   && !m_stack.isEmpty()) {
+        } else if (r.isEndElement() && r.name() == QLatin1String("Splitter") &&
+                   !m_stack.isEmpty()) {
             m_stack.removeLast();
         }
         return false;
@@ -170,8 +170,7 @@ QSize dockTargetSize(const QWidget *dockManager)
 QByteArray bestBakedDockLayout(const QSize &target, QString *chosenPath, const QString &folder)
 {
     const QDir dir(folder);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Unsorted);
+    const QStringList files = dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Unsorted);
     QByteArray chosen;
     bool have = false;
     qint64 bestDw = 0;
@@ -183,11 +182,10 @@ QByteArray bestBakedDockLayout(const QSize &target, QString *chosenPath, const Q
         }
         const QByteArray bytes = file.readAll();
         const QSize size = dockStateAuthoredSize(dockStateXml(bytes));
-        const qint64 dw = size.width() > 0 ? std::llabs(qint64(size.width()) - target.width())
-                                           : INT_MAX;
-        const qint64 dh = size.height() > 0
-                              ? std::llabs(qint64(size.height()) - target.height())
-                              : INT_MAX;
+        const qint64 dw =
+            size.width() > 0 ? std::llabs(qint64(size.width()) - target.width()) : INT_MAX;
+        const qint64 dh =
+            size.height() > 0 ? std::llabs(qint64(size.height()) - target.height()) : INT_MAX;
         if (!have || dw < bestDw || (dw == bestDw && dh < bestDh)) {
             have = true;
             chosen = bytes;

@@ -17,15 +17,12 @@ const QString LegacyKey = QStringLiteral("panelPresets");
 
 } // namespace
 
-PanelPresetStore::PanelPresetStore(const QString &folder) : m_folder(folder)
-{
-}
+PanelPresetStore::PanelPresetStore(const QString &folder) : m_folder(folder) {}
 
 QString PanelPresetStore::defaultFolder()
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-        + QStringLiteral("/panel presets");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                           QStringLiteral("/panel presets");
     QDir().mkpath(folder);
     return folder;
 }

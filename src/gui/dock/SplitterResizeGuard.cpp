@@ -28,9 +28,7 @@ bool hasNativeViews(const QSplitter *splitter)
 
 } // namespace
 
-SplitterResizeGuard::SplitterResizeGuard(QObject *parent) : QObject(parent)
-{
-}
+SplitterResizeGuard::SplitterResizeGuard(QObject *parent) : QObject(parent) {}
 
 SplitterResizeGuard::~SplitterResizeGuard()
 {
@@ -100,8 +98,7 @@ void SplitterResizeGuard::followIndicator(QRubberBand *indicator)
     if (!m_band) {
         m_band = new QRubberBand(QRubberBand::Line);
     }
-    connect(indicator, &QObject::destroyed, m_band.data(), &QWidget::hide,
-            Qt::UniqueConnection);
+    connect(indicator, &QObject::destroyed, m_band.data(), &QWidget::hide, Qt::UniqueConnection);
     m_band->setGeometry(QRect(indicator->mapToGlobal(QPoint(0, 0)), indicator->size()));
     if (m_band->isHidden()) {
         m_band->show();

@@ -23,11 +23,22 @@ struct DockFixture
 
     static QStringList names()
     {
-        return {"dock-unified-view", "dock-canvas-paper", "dock-library",
-                "dock-document-controls", "dock-basic-tools", "dock-drawing-tools",
-                "dock-toolbox", "dock-attributes", "dock-object-attributes",
-                "dock-dmx-patch", "dock-auto-rig", "dock-schedule", "dock-faq",
-                "dock-undo-redo", "dock-object-organization", "dock-sheets",
+        return {"dock-unified-view",
+                "dock-canvas-paper",
+                "dock-library",
+                "dock-document-controls",
+                "dock-basic-tools",
+                "dock-drawing-tools",
+                "dock-toolbox",
+                "dock-attributes",
+                "dock-object-attributes",
+                "dock-dmx-patch",
+                "dock-auto-rig",
+                "dock-schedule",
+                "dock-faq",
+                "dock-undo-redo",
+                "dock-object-organization",
+                "dock-sheets",
                 "dock-object-stack"};
     }
 
@@ -52,10 +63,7 @@ struct DockFixture
     }
 
     ads::CDockWidget *dock(const QString &name) const { return manager->findDockWidget(name); }
-    ads::CDockAreaWidget *area(const QString &name) const
-    {
-        return dock(name)->dockAreaWidget();
-    }
+    ads::CDockAreaWidget *area(const QString &name) const { return dock(name)->dockAreaWidget(); }
 
     explicit DockFixture(const QSize &size = QSize(1600, 1000), bool show = true)
     {

@@ -27,8 +27,8 @@ QString shape(QWidget *w)
         for (int i = 0; i < s->count(); ++i) {
             parts.append(shape(s->widget(i)));
         }
-        return (s->orientation() == Qt::Horizontal ? QStringLiteral("|(") : QStringLiteral("-("))
-               + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+        return (s->orientation() == Qt::Horizontal ? QStringLiteral("|(") : QStringLiteral("-(")) +
+               parts.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     QStringList docks;
     for (CDockWidget *d : qobject_cast<CDockAreaWidget *>(w)->dockWidgets()) {

@@ -66,8 +66,7 @@ void tst_DockLayouts::authoredSize_data()
     QTest::newRow("only stacked") << oneSplitter("-", "100 100 ") << QSize(-1, 200);
     QTest::newRow("floating only") << oneSplitter("|", "100 100 ", true) << QSize(-1, -1);
     QTest::newRow("malformed") << QByteArray("<?xml version=\"1.0\"?><a><b></a>") << QSize(-1, -1);
-    QTest::newRow("not numbers, too large") << oneSplitter("|", "7 x 99999999999 ")
-                                           << QSize(7, -1);
+    QTest::newRow("not numbers, too large") << oneSplitter("|", "7 x 99999999999 ") << QSize(7, -1);
     QTest::newRow("sum clamped") << oneSplitter("|", "2147483647 2147483647 ")
                                  << QSize(1000000, -1);
     QTest::newRow("negative sum") << oneSplitter("|", "-5 2 ") << QSize(0, -1);
@@ -105,17 +104,16 @@ void tst_DockLayouts::rescaleSizes_data()
     QTest::addColumn<QByteArray>("state");
     QTest::addColumn<QSize>("target");
     QTest::addColumn<QString>("sizes");
-    QTest::newRow("not a number counts 0") << oneSplitter("|", "10 abc 20 ") << QSize(45, 10)
-                                           << "15 0 30 ";
+    QTest::newRow("not a number counts 0")
+        << oneSplitter("|", "10 abc 20 ") << QSize(45, 10) << "15 0 30 ";
     QTest::newRow("half rounds up") << oneSplitter("|", "5 5 ") << QSize(5, 10) << "3 3 ";
-    QTest::newRow("negative becomes 0") << oneSplitter("|", "-1 11 ") << QSize(4, 10)
-                                        << "0 4 ";
-    QTest::newRow("stacked only: height factor") << oneSplitter("-", "100 100 ")
-                                                 << QSize(999, 100) << "50 50 ";
-    QTest::newRow("huge values clamp") << oneSplitter("|", "2147483647 1 ")
-                                       << QSize(2000000, 10) << "1000000 2 ";
-    QTest::newRow("floating untouched") << oneSplitter("|", "100 100 ", true) << QSize(50, 50)
-                                        << "100 100 ";
+    QTest::newRow("negative becomes 0") << oneSplitter("|", "-1 11 ") << QSize(4, 10) << "0 4 ";
+    QTest::newRow("stacked only: height factor")
+        << oneSplitter("-", "100 100 ") << QSize(999, 100) << "50 50 ";
+    QTest::newRow("huge values clamp")
+        << oneSplitter("|", "2147483647 1 ") << QSize(2000000, 10) << "1000000 2 ";
+    QTest::newRow("floating untouched")
+        << oneSplitter("|", "100 100 ", true) << QSize(50, 50) << "100 100 ";
 }
 
 void tst_DockLayouts::rescaleSizes()

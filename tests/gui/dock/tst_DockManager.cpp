@@ -33,8 +33,8 @@ QString shape(QWidget *w)
         for (int i = 0; i < s->count(); ++i) {
             parts.append(shape(s->widget(i)));
         }
-        return (s->orientation() == Qt::Horizontal ? QStringLiteral("|(") : QStringLiteral("-("))
-               + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+        return (s->orientation() == Qt::Horizontal ? QStringLiteral("|(") : QStringLiteral("-(")) +
+               parts.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     QStringList docks;
     for (CDockWidget *d : qobject_cast<CDockAreaWidget *>(w)->dockWidgets()) {
@@ -111,17 +111,24 @@ void tst_DockManager::insertionRules_data()
     const QString start = QStringLiteral("|(a,-(b,c))");
     QTest::newRow("below, same orientation") << int(BottomDockWidgetArea) << "b"
                                              << "|(a,-(b,x,c))";
-    QTest::newRow("above, same orientation") << int(TopDockWidgetArea) << "c" << "|(a,-(b,x,c))";
+    QTest::newRow("above, same orientation") << int(TopDockWidgetArea) << "c"
+                                             << "|(a,-(b,x,c))";
     QTest::newRow("right, wraps target") << int(RightDockWidgetArea) << "b"
                                          << "|(a,-(|(b,x),c))";
-    QTest::newRow("left, wraps target") << int(LeftDockWidgetArea) << "c" << "|(a,-(b,|(x,c)))";
-    QTest::newRow("centre, tab") << int(CenterDockWidgetArea) << "b" << "|(a,-(b+x,c))";
-    QTest::newRow("container left") << int(LeftDockWidgetArea) << "" << "|(x,a,-(b,c))";
-    QTest::newRow("container right") << int(RightDockWidgetArea) << "" << "|(a,-(b,c),x)";
-    QTest::newRow("container top") << int(TopDockWidgetArea) << "" << "-(x,|(a,-(b,c)))";
+    QTest::newRow("left, wraps target") << int(LeftDockWidgetArea) << "c"
+                                        << "|(a,-(b,|(x,c)))";
+    QTest::newRow("centre, tab") << int(CenterDockWidgetArea) << "b"
+                                 << "|(a,-(b+x,c))";
+    QTest::newRow("container left") << int(LeftDockWidgetArea) << ""
+                                    << "|(x,a,-(b,c))";
+    QTest::newRow("container right") << int(RightDockWidgetArea) << ""
+                                     << "|(a,-(b,c),x)";
+    QTest::newRow("container top") << int(TopDockWidgetArea) << ""
+                                   << "-(x,|(a,-(b,c)))";
     QTest::newRow("container bottom") << int(BottomDockWidgetArea) << ""
                                       << "-(|(a,-(b,c)),x)";
-    QTest::newRow("container centre") << int(CenterDockWidgetArea) << "" << "|(a,x,-(b,c))";
+    QTest::newRow("container centre") << int(CenterDockWidgetArea) << ""
+                                      << "|(a,x,-(b,c))";
     QTest::newRow("own area, alone") << int(RightDockWidgetArea) << "x!" << start;
 }
 
@@ -152,7 +159,8 @@ void tst_DockManager::insertionRules()
         QCOMPARE(shape(m->rootSplitter()), before);
         return;
     }
-    CDockAreaWidget *t = target.isEmpty() ? nullptr : m->findDockWidget("dock-" + target)->dockAreaWidget();
+    CDockAreaWidget *t =
+        target.isEmpty() ? nullptr : m->findDockWidget("dock-" + target)->dockAreaWidget();
     CDockAreaWidget *got = m->addDockWidget(DockWidgetArea(side), x, t);
     QCOMPARE(got, x->dockAreaWidget());
     QCOMPARE(shape(m->rootSplitter()), expected);
@@ -199,9 +207,8 @@ void tst_DockManager::closeFeatures_data()
     QTest::newRow("closable") << int(D::DefaultDockWidgetFeatures) << true << true << 0 << false;
     QTest::newRow("not closable") << int(D::DockWidgetMovable | D::DockWidgetFloatable) << false
                                   << false << 0 << false;
-    QTest::newRow("custom handling")
-        << int(D::DefaultDockWidgetFeatures | D::CustomCloseHandling) << true << false << 1
-        << false;
+    QTest::newRow("custom handling") << int(D::DefaultDockWidgetFeatures | D::CustomCloseHandling)
+                                     << true << false << 1 << false;
     QTest::newRow("custom handling, not closable")
         << int(D::DockWidgetMovable | D::CustomCloseHandling) << false << false << 0 << false;
     QTest::newRow("delete on close")
@@ -359,9 +366,8 @@ void tst_DockManager::removedAreaHandsBackForeignWidgets()
     DockFixture f;
     CDockAreaWidget *area = f.area("dock-library");
     QPointer<QLabel> widget = new QLabel(QStringLiteral("help"));
-    area->titleBar()->insertWidget(area->titleBar()->indexOf(
-                                       area->titleBarButton(TitleBarButtonTabsMenu)),
-                                   widget);
+    area->titleBar()->insertWidget(
+        area->titleBar()->indexOf(area->titleBarButton(TitleBarButtonTabsMenu)), widget);
     // Moving the only dock away removes the area; the widget it did not create survives.
     f.manager->addDockWidget(LeftDockWidgetArea, f.dock("dock-library"));
     DockFixture::settle();
@@ -405,8 +411,8 @@ void tst_DockManager::bakedLayoutArrangement()
     CFloatingDockContainer *floating = f.manager->floatingWidgets().first();
     QCOMPARE(shape(floating->dockContainer()->rootSplitter()), QStringLiteral("-(!undo-redo)"));
     QVERIFY(!floating->isVisible());
-    for (const char *name : {"dock-sheets", "dock-dmx-patch", "dock-auto-rig", "dock-schedule",
-                             "dock-faq"}) {
+    for (const char *name :
+         {"dock-sheets", "dock-dmx-patch", "dock-auto-rig", "dock-schedule", "dock-faq"}) {
         QVERIFY2(f.dock(name)->isClosed() && !f.dock(name)->dockAreaWidget(), name);
     }
     QVERIFY(f.area("dock-basic-tools")->allowedAreas() == OuterDockAreas);
@@ -501,10 +507,10 @@ void tst_DockManager::badStateRefused_data()
     QTest::newRow("wrong root") << QByteArray("<QtAdvancedDockingSystem ")
                                 << QByteArray("<OtherDocking ");
     QTest::newRow("wrong version") << QByteArray("Version=\"1\"") << QByteArray("Version=\"7\"");
-    QTest::newRow("wrong user version") << QByteArray("UserVersion=\"0\"")
-                                        << QByteArray("UserVersion=\"3\"");
-    QTest::newRow("container count") << QByteArray("Containers=\"1\"")
-                                     << QByteArray("Containers=\"2\"");
+    QTest::newRow("wrong user version")
+        << QByteArray("UserVersion=\"0\"") << QByteArray("UserVersion=\"3\"");
+    QTest::newRow("container count")
+        << QByteArray("Containers=\"1\"") << QByteArray("Containers=\"2\"");
     QTest::newRow("size count") << QByteArray("<Sizes>") << QByteArray("<Sizes>5 ");
     QTest::newRow("tab count") << QByteArray("Tabs=\"2\"") << QByteArray("Tabs=\"3\"");
     QTest::newRow("orientation") << QByteArray("Orientation=\"|\"")
@@ -521,8 +527,8 @@ void tst_DockManager::badStateRefused_data()
         deep += "<Sizes>1 </Sizes></Splitter>";
     }
     QTest::newRow("nested too deep") << QByteArray("<Container Floating=\"0\">")
-                                     << QByteArray("<Container Floating=\"0\">" + deep
-                                                   + "</Container><Container Floating=\"2\">");
+                                     << QByteArray("<Container Floating=\"0\">" + deep +
+                                                   "</Container><Container Floating=\"2\">");
 }
 
 void tst_DockManager::badStateRefused()

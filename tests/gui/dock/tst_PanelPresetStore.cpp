@@ -69,12 +69,12 @@ void tst_PanelPresetStore::fileNames_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("slash and colon collide") << QStringList{"A/B", "A:B"}
-                                             << QStringList{"A_B.pre", "A_B (2).pre"};
+    QTest::newRow("slash and colon collide")
+        << QStringList{"A/B", "A:B"} << QStringList{"A_B.pre", "A_B (2).pre"};
     QTest::newRow("stars") << QStringList{"***"} << QStringList{"___.pre"};
     QTest::newRow("only spaces") << QStringList{"   "} << QStringList{"preset.pre"};
-    QTest::newRow("case collides") << QStringList{"a", "A", "a (2)"}
-                                   << QStringList{"a.pre", "A (2).pre", "a (2) (2).pre"};
+    QTest::newRow("case collides")
+        << QStringList{"a", "A", "a (2)"} << QStringList{"a.pre", "A (2).pre", "a (2) (2).pre"};
     QTest::newRow("control characters") << QStringList{"x\ty\n"} << QStringList{"x_y_.pre"};
 }
 
@@ -117,8 +117,7 @@ void tst_PanelPresetStore::unreadableFilesSkipped_data()
     QTest::addColumn<bool>("truncate");
     QTest::addColumn<bool>("read");
     QTest::newRow("version 0") << PanelPresetStore::Magic << quint16(0) << "Old" << false << true;
-    QTest::newRow("version 2") << PanelPresetStore::Magic << quint16(2) << "New" << false
-                               << false;
+    QTest::newRow("version 2") << PanelPresetStore::Magic << quint16(2) << "New" << false << false;
     QTest::newRow("wrong magic") << quint32(0x54415651) << quint16(1) << "X" << false << false;
     QTest::newRow("truncated") << PanelPresetStore::Magic << quint16(1) << "Cut" << true << false;
     QTest::newRow("empty name") << PanelPresetStore::Magic << quint16(1) << "" << false << false;

@@ -18,8 +18,7 @@ namespace {
 void press(QWidget *w, Qt::MouseButton button)
 {
     const QPointF p(1, 1);
-    QMouseEvent e(QEvent::MouseButtonPress, p, w->mapToGlobal(p), button, button,
-                  Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonPress, p, w->mapToGlobal(p), button, button, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
