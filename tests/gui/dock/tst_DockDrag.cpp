@@ -1,6 +1,8 @@
 // A dock dragged by its tab (or a floating window by its title bar) lands on the drop target
 // the overlay shows under the pointer: each side of an area, its centre, each container edge.
 
+#include "gui/dock/CDockAreaTabBar.h"
+#include "gui/dock/CDockAreaTitleBar.h"
 #include "gui/dock/CDockAreaWidget.h"
 #include "gui/dock/CDockManager.h"
 #include "gui/dock/CDockOverlay.h"
@@ -73,6 +75,8 @@ private slots:
     void outerAreaOffersNoCentre();
     void dragFloatingWindowIntoArea();
     void releaseOffTargetLeavesDockFloating();
+    void dragAreaByTitleBar();
+    void dropIntoFloatingWindow();
     void overlayTakesColoursFromStyleSheet();
 
 private:
@@ -212,6 +216,54 @@ void tst_DockDrag::releaseOffTargetLeavesDockFloating()
     QVERIFY(floating && floating->isVisible());
     QVERIFY(floating->geometry().contains(away));
     QCOMPARE(shape(m_manager->rootSplitter()), QStringLiteral("|(a,c)"));
+}
+
+void tst_DockDrag::dragAreaByTitleBar()
+{
+    m_manager->addDockWidgetTabToArea(dock("c"), dock("b")->dockAreaWidget());
+    settle();
+    CDockAreaWidget *area = dock("b")->dockAreaWidget();
+    QWidget *bar = area->titleBar();
+    // The empty stretch between the tabs and the buttons.
+    const QWidget *tabs = area->titleBar()->tabBar();
+    const QPoint start = bar->mapToGlobal(QPoint(tabs->geometry().right() + 10, bar->height() / 2));
+    send(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(bar, QEvent::MouseMove, start + QPoint(0, 40), Qt::LeftButton);
+    QVERIFY(m_manager->activeDrag());
+    send(bar, QEvent::MouseMove, centreOf(dock("a")->dockAreaWidget()), Qt::LeftButton);
+    CDockOverlayCross *cross = m_manager->dockOverlay()->cross();
+    const QPoint drop = cross->mapToGlobal(cross->edgeTargetRect(RightDockWidgetArea).center());
+    send(bar, QEvent::MouseMove, drop, Qt::LeftButton);
+    send(bar, QEvent::MouseButtonRelease, drop, Qt::NoButton);
+    settle();
+    QVERIFY(m_manager->floatingWidgets().isEmpty());
+    QCOMPARE(shape(m_manager->rootSplitter()), QStringLiteral("|(a,b+c)"));
+    QCOMPARE(dock("b")->dockAreaWidget(), area); // the area itself moved, tabs and all
+}
+
+void tst_DockDrag::dropIntoFloatingWindow()
+{
+    dock("a")->setFloating();
+    settle();
+    CFloatingDockContainer *floating = dock("a")->floatingDockContainer();
+    floating->move(m_window->geometry().right() + 40, m_window->y());
+    settle();
+    QWidget *tab = dock("c")->tabWidget();
+    const QPoint start = centreOf(tab);
+    send(tab, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(tab, QEvent::MouseMove, start + QPoint(-40, 30), Qt::LeftButton);
+    send(tab, QEvent::MouseMove, centreOf(dock("a")->dockAreaWidget()), Qt::LeftButton);
+    CDockOverlay *overlay = m_manager->dockOverlay();
+    QCOMPARE(overlay->targetArea(), dock("a")->dockAreaWidget());
+    const QPoint drop = overlay->cross()->mapToGlobal(
+        overlay->cross()->areaTargetRect(BottomDockWidgetArea).center());
+    send(tab, QEvent::MouseMove, drop, Qt::LeftButton);
+    send(tab, QEvent::MouseButtonRelease, drop, Qt::NoButton);
+    settle();
+    QCOMPARE(m_manager->floatingWidgets().size(), 1);
+    QCOMPARE(shape(floating->dockContainer()->rootSplitter()), QStringLiteral("-(a,c)"));
+    QVERIFY(dock("c")->isInFloatingContainer() && !dock("c")->isFloating());
+    QCOMPARE(shape(m_manager->rootSplitter()), QStringLiteral("|(b)"));
 }
 
 void tst_DockDrag::overlayTakesColoursFromStyleSheet()

@@ -69,6 +69,7 @@ private slots:
     void titleBarWidgetsMoveNeverDuplicate();
     void removedAreaHandsBackForeignWidgets();
     void reAddedDockAnnouncedOnce();
+    void centralDockStaysInTheMiddle();
     void bakedLayoutArrangement();
     void saveRestoreSave_data();
     void saveRestoreSave();
@@ -394,6 +395,30 @@ void tst_DockManager::reAddedDockAnnouncedOnce()
     f.manager->addDockWidgetFloating(fresh);
     QCOMPARE(added.count(), 1);
     QCOMPARE(added.at(0).at(0).value<CDockWidget *>(), fresh);
+}
+
+void tst_DockManager::centralDockStaysInTheMiddle()
+{
+    DockFixture::configure();
+    QMainWindow window;
+    auto *m = new CDockManager(&window);
+    auto make = [&](const char *name) {
+        auto *d = new CDockWidget(QString::fromLatin1(name), &window);
+        d->setObjectName(QLatin1String("dock-") + QLatin1String(name));
+        return d;
+    };
+    CDockWidget *preview = make("preview");
+    CDockAreaWidget *centre = m->setCentralWidget(preview);
+    QCOMPARE(m->centralWidget(), preview);
+    QVERIFY(centre->isCentralWidgetArea());
+    QVERIFY(!preview->features().testFlag(CDockWidget::DockWidgetClosable));
+    QVERIFY(!preview->features().testFlag(CDockWidget::DockWidgetFloatable));
+    window.show();
+    QVERIFY(!centre->titleBar()->isVisible());
+    m->addDockWidget(LeftDockWidgetArea, make("parts"));
+    CDockAreaWidget *right = m->addDockWidget(RightDockWidgetArea, make("attributes"));
+    m->addDockWidget(CenterDockWidgetArea, make("setup"), right);
+    QCOMPARE(shape(m->rootSplitter()), QStringLiteral("|(parts,preview,attributes+setup)"));
 }
 
 void tst_DockManager::bakedLayoutArrangement()
