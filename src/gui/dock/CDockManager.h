@@ -125,7 +125,7 @@ private:
     QList<CDockWidget *> m_docks;
     QList<CFloatingDockContainer *> m_floating;
     QPointer<CDockWidget> m_central;
-    mutable CDockOverlay *m_overlay = nullptr;
+    mutable QPointer<CDockOverlay> m_overlay; // may die with a floating window it lay over
     QPointer<CFloatingDockContainer> m_drag;
     bool m_restoring = false;
     bool m_destroying = false;

@@ -264,6 +264,18 @@ void tst_DockDrag::dropIntoFloatingWindow()
     QCOMPARE(shape(floating->dockContainer()->rootSplitter()), QStringLiteral("-(a,c)"));
     QVERIFY(dock("c")->isInFloatingContainer() && !dock("c")->isFloating());
     QCOMPARE(shape(m_manager->rootSplitter()), QStringLiteral("|(b)"));
+
+    // The window the overlay last lay over goes away; the next drag still shows targets.
+    m_manager->addDockWidget(RightDockWidgetArea, dock("a"));
+    m_manager->addDockWidget(RightDockWidgetArea, dock("c"));
+    settle();
+    QVERIFY(m_manager->floatingWidgets().isEmpty());
+    tab = dock("c")->tabWidget();
+    send(tab, QEvent::MouseButtonPress, centreOf(tab), Qt::LeftButton);
+    send(tab, QEvent::MouseMove, centreOf(tab) + QPoint(-40, 30), Qt::LeftButton);
+    send(tab, QEvent::MouseMove, centreOf(dock("b")->dockAreaWidget()), Qt::LeftButton);
+    QVERIFY(m_manager->dockOverlay()->isVisible());
+    send(tab, QEvent::MouseButtonRelease, centreOf(dock("b")->dockAreaWidget()), Qt::NoButton);
 }
 
 void tst_DockDrag::overlayTakesColoursFromStyleSheet()
