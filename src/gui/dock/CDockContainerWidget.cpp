@@ -57,6 +57,7 @@ CDockAreaWidget *CDockContainerWidget::addDockWidget(DockWidgetArea side, CDockW
         return target->dockContainer()->addDockWidget(side, dock, target, index);
     }
     m_manager->registerDockWidget(dock);
+    CDockManager::SettleBlocker blocker(m_manager);
     CDockAreaWidget *old = dock->dockAreaWidget();
 
     if (side == CenterDockWidgetArea && !target) {
@@ -72,11 +73,11 @@ CDockAreaWidget *CDockContainerWidget::addDockWidget(DockWidgetArea side, CDockW
                 old->removeDockWidget(dock);
             }
             target->insertDockWidget(index, dock, true);
-        } else if (index >= 0 && index != target->indexOf(dock)) {
+        } else if (index >= 0 && index != target->indexOf(dock)
+                   && target->dockWidgetsCount() > 1) {
             target->removeDockWidget(dock);
             target->insertDockWidget(index, dock, true);
         }
-        m_manager->settle();
         return target;
     }
     if (old && old == target && old->dockWidgetsCount() == 1) {
@@ -89,7 +90,6 @@ CDockAreaWidget *CDockContainerWidget::addDockWidget(DockWidgetArea side, CDockW
     area->insertDockWidget(0, dock, true);
     insertIntoLayout(area, side, target);
     emit dockAreasAdded();
-    m_manager->settle();
     return area;
 }
 

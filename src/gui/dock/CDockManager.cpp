@@ -33,26 +33,6 @@ CDockAreaWidget *outermostArea(QWidget *w, DockWidgetArea side)
 
 } // namespace
 
-// Holds off settling while one operation moves docks through intermediate states (a new
-// floating window is empty until its dock arrives), then settles once.
-class SettleGuard
-{
-public:
-    explicit SettleGuard(int &depth, CDockManager *manager) : m_depth(depth), m_manager(manager)
-    {
-        ++m_depth;
-    }
-    ~SettleGuard()
-    {
-        --m_depth;
-        m_manager->settle();
-    }
-
-private:
-    int &m_depth;
-    CDockManager *m_manager;
-};
-
 CDockManager::CDockManager(QWidget *parent) : CDockContainerWidget(this, parent)
 {
     setObjectName(QStringLiteral("DockManagerWidget"));
@@ -271,7 +251,7 @@ CFloatingDockContainer *CDockManager::floatOut(CDockWidget *dock, CDockAreaWidge
         size = size.boundedTo(screen->availableSize() * 2 / 3);
     }
     QRect rect = geometry.isValid() ? geometry : QRect(defaultFloatingPos(size), size);
-    SettleGuard guard(m_settleDepth, this);
+    SettleBlocker blocker(this);
     CFloatingDockContainer *floating = createFloating(rect);
     CDockContainerWidget *target = floating->dockContainer();
     if (dock) {
@@ -345,7 +325,7 @@ bool CDockManager::dropFloating(CFloatingDockContainer *floating, const DropTarg
     if (areas.isEmpty() || into == source) {
         return false;
     }
-    SettleGuard guard(m_settleDepth, this);
+    SettleBlocker blocker(this);
     if (target.side == CenterDockWidgetArea && target.area) {
         CDockWidget *current = areas.first()->currentDockWidget();
         for (CDockAreaWidget *a : areas) {

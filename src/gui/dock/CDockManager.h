@@ -109,6 +109,27 @@ public:
     // After every structural change: floating flags, visibilities and empty windows.
     void settle();
 
+    // Holds off settle() while one operation passes through intermediate states (a new
+    // floating window is empty until its dock arrives), then settles once.
+    class SettleBlocker
+    {
+    public:
+        explicit SettleBlocker(CDockManager *manager) : m_manager(manager)
+        {
+            ++m_manager->m_settleDepth;
+        }
+        ~SettleBlocker()
+        {
+            --m_manager->m_settleDepth;
+            m_manager->settle();
+        }
+        SettleBlocker(const SettleBlocker &) = delete;
+        SettleBlocker &operator=(const SettleBlocker &) = delete;
+
+    private:
+        CDockManager *m_manager;
+    };
+
 Q_SIGNALS:
     void dockWidgetAdded(ads::CDockWidget *dock);
     void dockWidgetAboutToBeRemoved(ads::CDockWidget *dock);

@@ -158,6 +158,9 @@ void tst_DockManager::insertionRules()
         const QString before = shape(m->rootSplitter());
         m->addDockWidget(DockWidgetArea(side), x, x->dockAreaWidget());
         QCOMPARE(shape(m->rootSplitter()), before);
+        m->addDockWidget(CenterDockWidgetArea, x, x->dockAreaWidget(), 1);
+        QCOMPARE(shape(m->rootSplitter()), before);
+        QVERIFY(x->dockAreaWidget());
         return;
     }
     CDockAreaWidget *t =
