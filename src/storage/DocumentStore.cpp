@@ -1,5 +1,6 @@
 #include "storage/DocumentStore.h"
 
+#include "core/AfterLoadHooks.h"
 #include "core/Attribute.h"
 #include "core/Document.h"
 #include "core/DocumentObject.h"
@@ -9,9 +10,7 @@
 #include "core/SystemDispatcher.h"
 #include "core/Transaction.h"
 #include "scene/data/Asset.h"
-#include "scene/data/EquipmentAssetReconcile.h"
 #include "scene/objects/StrokeEditRoute.h"
-#include "scene/objects/other/AssetCsg.h"
 #include "scene/objects/other/ComputedGeometryOwner.h"
 #include "storage/ObjectPayload.h"
 #include "storage/Stmt.h"
@@ -871,7 +870,7 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
     bool reconciled = false;
     {
         SilentScope silent(document);
-        reconciled = EquipmentAsset::reconcileAfterLoad(document);
+        reconciled = AfterLoadHooks::run(AfterLoadHooks::Stage::Reconcile, document);
     }
     timings.reconcileAssetsNs = timer.nsecsElapsed() - reconcileStart;
 
@@ -897,7 +896,7 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
     const qint64 csgStart = timer.nsecsElapsed();
     {
         SilentScope silent(document);
-        AssetCsg::reconcileAfterLoad(document, {});
+        AfterLoadHooks::run(AfterLoadHooks::Stage::Rebuild, document);
     }
     timings.reconcileCsgNs = timer.nsecsElapsed() - csgStart;
     memoryMark("after-reconcile-csg");
