@@ -771,8 +771,7 @@ bool DocumentStore::buildObjects(LoadRun &run)
         [&](qsizetype k) {
             DocumentObject *object = built[size_t(k)].get();
             const ParsedRow &row = parsed[builtRow[size_t(k)]];
-            object->materializeDynamicAttributes(row.attributes);
-            object->attributesFromVariantMap(row.attributes);
+            object->restoreState(row.attributes);
             if (!row.times.isEmpty()) {
                 object->attributeModifiedTimesFromMap(row.times);
             }

@@ -385,8 +385,7 @@ int MergeEngine::apply(Document *current, const Document *incoming, const MergeR
             continue;
         }
         const QVariantMap state = object->attributesToVariantMap();
-        copy->materializeDynamicAttributes(state);
-        copy->attributesFromVariantMap(state);
+        copy->restoreState(state);
         copy->setId(object->id());
         created.push_back(current->addObject(std::move(copy)));
         ++changes;
