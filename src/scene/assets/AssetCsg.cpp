@@ -2,8 +2,8 @@
 
 #include "core/Document.h"
 #include "core/SplitMix.h"
-#include "scene/data/Asset.h"
 #include "scene/assets/AssetGraph.h"
+#include "scene/data/Asset.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/Actor.h"
 #include "scene/objects/other/MeshBoolean.h"

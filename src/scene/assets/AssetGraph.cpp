@@ -2,9 +2,9 @@
 
 #include "core/Document.h"
 #include "core/SplitMix.h"
+#include "scene/assets/AssetCsg.h"
 #include "scene/data/Asset.h"
 #include "scene/objects/other/Actor.h"
-#include "scene/assets/AssetCsg.h"
 #include "scene/objects/other/EquipmentObject.h"
 #include "scene/objects/other/RigMemberObject.h"
 #include "scene/objects/other/SceneGroup.h"

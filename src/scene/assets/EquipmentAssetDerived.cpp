@@ -2,8 +2,8 @@
 
 #include "core/AttributeFloat.h"
 #include "core/AttributeString.h"
-#include "scene/data/Asset.h"
 #include "scene/assets/EquipmentAsset.h"
+#include "scene/data/Asset.h"
 #include "scene/data/LedWallMesh.h"
 #include "scene/data/TrussFinish.h"
 #include "scene/objects/other/AssetInstance.h"

@@ -1,8 +1,8 @@
 #include "scene/assets/EquipmentStyle.h"
 
 #include "core/Document.h"
-#include "scene/data/Asset.h"
 #include "scene/assets/EquipmentAsset.h"
+#include "scene/data/Asset.h"
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/SchemaCatalog.h"
 #include "scene/objects/other/EquipmentObject.h"

@@ -1,8 +1,8 @@
 #include "scene/assets/MeshInstanceRows.h"
 
 #include "core/SoftAssert.h"
-#include "scene/data/Asset.h"
 #include "scene/assets/AssetGraph.h"
+#include "scene/data/Asset.h"
 #include "scene/objects/other/Actor.h"
 #include "scene/objects/other/SceneObject3D.h"
 

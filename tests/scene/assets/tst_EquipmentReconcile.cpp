@@ -1,8 +1,8 @@
 // Reconcile finds leaves by remembered position, and its load trace counts only what it names.
 #include "core/Document.h"
-#include "scene/data/Asset.h"
 #include "scene/assets/EquipmentAsset.h"
 #include "scene/assets/EquipmentAssetReconcile.h"
+#include "scene/data/Asset.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneDataTypes.h"
 #include "scene/objects/SceneObjectTypes.h"

@@ -2,8 +2,8 @@
 // the mount rule, riggability, one undo step only when the text changes, and hung copies of a
 // fixture staying on their clamp or connection when its mount moves or turns.
 #include "core/Document.h"
-#include "scene/data/Asset.h"
 #include "scene/assets/AssetOrigin.h"
+#include "scene/data/Asset.h"
 #include "scene/data/Connection.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/AssetInstance.h"

@@ -4,8 +4,8 @@
 #include "scene/assets/MeshInstanceRows.h"
 
 #include "core/Document.h"
-#include "scene/data/Asset.h"
 #include "scene/assets/AssetGraph.h"
+#include "scene/data/Asset.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/Actor.h"
 #include "scene/objects/other/SceneObject3D.h"
