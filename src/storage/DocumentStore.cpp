@@ -9,7 +9,7 @@
 #include "core/SoftAssert.h"
 #include "core/SystemDispatcher.h"
 #include "core/Transaction.h"
-#include "scene/data/Asset.h"
+#include "scene/data/TransientEditHost.h"
 #include "scene/objects/StrokeEditRoute.h"
 #include "scene/objects/other/ComputedGeometryOwner.h"
 #include "storage/ObjectPayload.h"
@@ -88,12 +88,6 @@ qsizetype chunkSize(qsizetype n)
 QString number(double value)
 {
     return QString::number(value, 'g', 17);
-}
-
-bool isTransientEditHost(const DocumentObject *object)
-{
-    return qobject_cast<const Asset *>(object) &&
-           object->property("tavrinTransientEditHost").isValid();
 }
 
 // Resident memory of the process in MiB, -1 when the system does not say.

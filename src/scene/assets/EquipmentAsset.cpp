@@ -15,6 +15,7 @@
 #include "scene/data/Asset.h"
 #include "scene/data/LedWallMesh.h"
 #include "scene/data/ObjectType.h"
+#include "scene/data/TransientEditHost.h"
 #include "scene/data/TrussFinish.h"
 #include "scene/objects/AssetOwnership.h"
 #include "scene/objects/other/EquipmentObject.h"
@@ -33,7 +34,6 @@ namespace Tavrin::EquipmentAsset {
 
 namespace {
 
-const QString kTransientHostProperty = QStringLiteral("tavrinTransientEditHost");
 
 // Joins the caller's open transaction, or opens a named one and commits it on every way out.
 class StepScope
@@ -781,7 +781,7 @@ Asset *makeTransientEditAsset(DocumentObject *instance)
         asset->isPlacementAsset().setValue(true);
         asset->applySchema(equipment->schemaDefinitions());
         copyLeafValues(equipment, asset, equipment->schemaDefinitions());
-        asset->setProperty(kTransientHostProperty.toLatin1().constData(),
+        asset->setProperty(kTransientEditHostProperty,
                            equipment->id().toString());
     }
     return asset;
@@ -789,7 +789,7 @@ Asset *makeTransientEditAsset(DocumentObject *instance)
 
 void discardTransientEditAsset(Asset *asset)
 {
-    if (!asset || !asset->property(kTransientHostProperty.toLatin1().constData()).isValid() ||
+    if (!asset || !asset->property(kTransientEditHostProperty).isValid() ||
         !asset->document()) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "scene/data/ObjectType.h"
 #include "scene/data/SchemaCatalog.h"
 #include "scene/data/SeedFlagUpgradeMemo.h"
+#include "scene/data/TransientEditHost.h"
 #include "scene/objects/other/Actor.h"
 #include "scene/objects/other/EquipmentObject.h"
 #include "scene/objects/other/FixtureSymbol.h"
@@ -33,7 +34,6 @@ thread_local ReconcileWork t_work;
 thread_local ReconcileDetail *t_detail = nullptr;
 
 const QChar kSeparator(0x1F);
-const char *const kTransientHostProperty = "tavrinTransientEditHost";
 
 // Times one stage into the thread's detail record; reads no clock without one.
 class StageTimer
@@ -506,7 +506,7 @@ bool reconcile(Document *document, const QList<AssetInstance *> &instances)
             continue;
         }
         const auto *asset = qobject_cast<const Asset *>(document->findObject(id));
-        if (asset && !asset->property(kTransientHostProperty).isValid()) {
+        if (asset && !asset->property(kTransientEditHostProperty).isValid()) {
             drop.append(id);
         }
     }
@@ -769,7 +769,7 @@ bool reconcileAfterLoad(Document *document)
         for (const auto &owned : document->objects()) {
             const auto *asset = qobject_cast<const Asset *>(owned.get());
             if (asset && asset->isPlacementAsset().value() && !referenced.contains(asset->id()) &&
-                !asset->property(kTransientHostProperty).isValid()) {
+                !asset->property(kTransientEditHostProperty).isValid()) {
                 unreferenced.append(asset->id());
             }
         }
