@@ -8,22 +8,11 @@
 #include "scene/assets/EquipmentAsset.h"
 #include "scene/data/Asset.h"
 #include "scene/data/SeedFlagUpgradeMemo.h"
-
-#include <cstring>
+#include "scene/objects/other/AssetInstance.h"
 
 namespace Tavrin {
 
 namespace {
-
-bool inheritsClass(const QObject *object, const char *className)
-{
-    for (const QMetaObject *mo = object->metaObject(); mo; mo = mo->superClass()) {
-        if (std::strcmp(mo->className(), className) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 Asset *definitionAssetOf(DocumentObject *instance)
 {
@@ -53,7 +42,7 @@ bool differ(const QVariant &a, const QVariant &b)
 bool takeAssetValues(DocumentObject *object, const std::vector<AttributeDefinition> &schema,
                      const QList<QString> &keys, bool changed)
 {
-    if (!inheritsClass(object, "Tavrin::AssetInstance")) {
+    if (!qobject_cast<AssetInstance *>(object)) {
         return changed;
     }
     Asset *asset = definitionAssetOf(object);
