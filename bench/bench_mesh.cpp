@@ -6,9 +6,9 @@
 #include "scene/objects/other/MeshPushPull.h"
 
 #include "core/Document.h"
+#include "scene/assets/AssetGraph.h"
+#include "scene/assets/MeshInstanceRows.h"
 #include "scene/data/Asset.h"
-#include "scene/data/AssetGraph.h"
-#include "scene/data/MeshInstanceRows.h"
 #include "scene/objects/other/Actor.h"
 #include "scene/objects/other/SceneObject3D.h"
 

@@ -47,23 +47,3 @@ function(tavrin_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
-
-# tavrin_add_module_part(scene scene_data SOURCES ... PUBLIC ... PRIVATE ...)
-#
-# Adds one folder's sources to a module made by tavrin_add_module in the parent folder and names
-# the folder's alias (Tavrin::scene_data). Used where subsystems of one layer refer to each other
-# both ways (assets and the equipment objects that instance them), which two libraries could
-# only express as a link cycle.
-function(tavrin_add_module_part module part)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
-  set(target tavrin_${module})
-  target_sources(${target} PRIVATE ${ARG_SOURCES})
-  foreach(kind PUBLIC PRIVATE)
-    set(libs ${ARG_${kind}})
-    list(FILTER libs EXCLUDE REGEX "^Tavrin::${module}(_.*)?$")
-    if(libs)
-      target_link_libraries(${target} ${kind} ${libs})
-    endif()
-  endforeach()
-  add_library(Tavrin::${part} ALIAS ${target})
-endfunction()

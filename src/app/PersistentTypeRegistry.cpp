@@ -1,6 +1,7 @@
 #include "app/PersistentTypeRegistry.h"
 
 #include "core/DocumentObjectFactory.h"
+#include "scene/assets/SceneAssetHooks.h"
 #include "scene/data/SceneDataTypes.h"
 #include "scene/objects/2d/PrimitiveTypes.h"
 #include "scene/objects/SceneObjectTypes.h"
@@ -74,10 +75,12 @@ const QStringList &PersistentTypeRegistry::typeNames()
 void PersistentTypeRegistry::registerAll()
 {
     // One call per library, in the order in which each library's first type appears in the
-    // list above. A library that brings new persistent types adds its call here.
+    // list above. A library that brings new persistent types adds its call here; libraries
+    // that only install hooks into lower modules (after-load fix-ups) follow.
     registerSceneObjectTypes();
     registerSceneDataTypes();
     registerPrimitiveTypes();
+    registerSceneAssetHooks();
 
     const QStringList &known = typeNames();
     for (const QString &name : DocumentObjectFactory::registeredTypes()) {

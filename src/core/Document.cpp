@@ -2,14 +2,15 @@
 
 #include "core/Attribute.h"
 #include "core/AttributeLink.h"
-#include "core/AttributeLinkList.h"
 #include "core/DependencyGraph.h"
 #include "core/DocumentObject.h"
 #include "core/DocumentObjectFactory.h"
+#include "core/DocumentPrivate.h"
 #include "core/LifecycleTrace.h"
 #include "core/SoftAssert.h"
 #include "core/SystemDispatcher.h"
 #include "core/Transaction.h"
+#include "core/UndoHistory.h"
 #include "core/VariantCompare.h"
 
 #include <QDateTime>
@@ -36,79 +37,6 @@ UniqueId idOf(const DocumentObject *object)
 
 } // namespace
 
-struct Document::Private
-{
-    explicit Private(Document *q) : dispatcher(q) {}
-
-    // Declared in reverse order of destruction: the dispatcher goes last.
-    SystemDispatcher dispatcher;
-
-    bool bulkActive = false;
-    quint32 batchCounter = 0;
-    quint32 currentBatch = 0;
-    std::vector<quint32> openBatches;
-    QList<DocumentObject *> pending;
-    QList<DocumentObject *> removedWhileOpen;
-
-    LivePreviewHooks preview;
-    quint64 activeToken = 0;
-    quint64 tokenCounter = 0;
-    bool retracting = false;
-    quint64 suspendedToken = 0;
-    int previewWriteDepth = 0;
-
-    std::vector<std::unique_ptr<DocumentObject>> objects;
-    QHash<UniqueId, DocumentObject *> index;
-
-    std::vector<std::unique_ptr<Transaction>> undo;
-    std::vector<std::unique_ptr<Transaction>> redo;
-    std::unique_ptr<Transaction> open;
-    std::function<void(HeldInterrupt)> heldFinish;
-    quint64 heldSerial = 0;
-    int undoLimit = 50;
-    quint64 transactionCounter = 0;
-    bool reopened = false;
-
-    DependencyGraph graph;
-    bool graphStale = false;
-
-    quint64 removalCounter = 0;
-    bool modified = false;
-    quint64 cleanEpoch = 0;
-    int stampSuppression = 0;
-    bool shuttingDown = false;
-
-    DocumentObject *activeLayer = nullptr;
-    DocumentObject *activeType = nullptr;
-    DocumentObject *activeDepartment = nullptr;
-    DocumentObject *activeContainer = nullptr;
-    ViewState view;
-
-    bool inOpenBatch(const DocumentObject *object) const
-    {
-        const quint32 batch = object->bulkBatchId();
-        return batch != 0 &&
-               std::find(openBatches.begin(), openBatches.end(), batch) != openBatches.end();
-    }
-};
-
-// What a rollback or replay must revisit once every value is back and every object exists.
-struct Document::ReplayState
-{
-    struct Remembered
-    {
-        Attribute *attribute;
-        DocumentObject *owner;
-        UniqueId ownerId;
-    };
-    bool structural = false;
-    std::vector<Remembered> lists;
-    std::vector<Remembered> links;
-    // Edges owner -> target that the overwritten link values held; dropped afterwards unless
-    // a link of the owner still resolves to the target.
-    std::vector<std::pair<UniqueId, UniqueId>> previousEdges;
-};
-
 // --- construction ------------------------------------------------------------------------------
 
 Document::Document(QObject *parent) : QObject(parent), d(std::make_unique<Private>(this))
@@ -130,8 +58,7 @@ Document::~Document()
     d->pending.clear();
     d->heldFinish = nullptr;
     d->open.reset();
-    d->redo.clear();
-    d->undo.clear();
+    d->history.clear();
     d->index.clear();
     while (!d->objects.empty()) {
         d->objects.pop_back();
@@ -652,6 +579,26 @@ std::unique_ptr<DocumentObject> createNamed(const QString &typeName, const QStri
     return object;
 }
 
+// Creates an organisation object under the name, adds it and makes it active. With an
+// emptyNameWarning the name is trimmed and an empty one refused; without, it is kept as given.
+DocumentObject *addOrganisation(Document &document, const QString &typeName, const QString &name,
+                                const char *emptyNameWarning,
+                                void (Document::*makeActive)(DocumentObject *))
+{
+    const QString used = emptyNameWarning ? name.trimmed() : name;
+    if (emptyNameWarning && used.isEmpty()) {
+        qWarning("%s", emptyNameWarning);
+        return nullptr;
+    }
+    std::unique_ptr<DocumentObject> created = createNamed(typeName, used);
+    if (!created) {
+        return nullptr;
+    }
+    DocumentObject *object = document.addObject(std::move(created));
+    (document.*makeActive)(object);
+    return object;
+}
+
 } // namespace
 
 DocumentObject *Document::adoptNewObject(std::unique_ptr<DocumentObject> object,
@@ -700,29 +647,15 @@ void Document::applyNewObjectOrganization(DocumentObject *obj, DocumentObject *l
 
 DocumentObject *Document::addDesignLayer(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
-        qWarning("Document::addDesignLayer: refusing to create a design layer with an empty name");
-        return nullptr;
-    }
-    std::unique_ptr<DocumentObject> created = createNamed(kDesignLayer, trimmed);
-    if (!created) {
-        return nullptr;
-    }
-    DocumentObject *layer = addObject(std::move(created));
-    setActiveDesignLayer(layer);
-    return layer;
+    return addOrganisation(
+        *this, kDesignLayer, name,
+        "Document::addDesignLayer: refusing to create a design layer with an empty name",
+        &Document::setActiveDesignLayer);
 }
 
 DocumentObject *Document::addObjectType(const QString &name)
 {
-    std::unique_ptr<DocumentObject> created = createNamed(kObjectType, name);
-    if (!created) {
-        return nullptr;
-    }
-    DocumentObject *type = addObject(std::move(created));
-    setActiveObjectType(type);
-    return type;
+    return addOrganisation(*this, kObjectType, name, nullptr, &Document::setActiveObjectType);
 }
 
 DocumentObject *Document::addObjectTypePath(const QString &path, DocumentObject *parent)
@@ -788,18 +721,10 @@ DocumentObject *Document::addObjectTypePath(const QString &path, DocumentObject 
 
 DocumentObject *Document::addDepartment(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
-        qWarning("Document::addDepartment: refusing to create a department with an empty name");
-        return nullptr;
-    }
-    std::unique_ptr<DocumentObject> created = createNamed(kDepartment, trimmed);
-    if (!created) {
-        return nullptr;
-    }
-    DocumentObject *department = addObject(std::move(created));
-    setActiveDepartment(department);
-    return department;
+    return addOrganisation(
+        *this, kDepartment, name,
+        "Document::addDepartment: refusing to create a department with an empty name",
+        &Document::setActiveDepartment);
 }
 
 void Document::renameDesignLayer(DocumentObject *layer, const QString &name)
@@ -856,7 +781,7 @@ void Document::openTransaction(const QString &nameArgument)
     transaction->setOpenState(!d->modified, d->cleanEpoch);
     d->open = std::move(transaction);
     d->reopened = false;
-    d->redo.clear();
+    d->history.clearRedo();
     emit transactionOpened(name);
 }
 
@@ -882,107 +807,12 @@ void Document::commitTransaction()
     if (d->open->hasActiveLayerBefore()) {
         d->open->setActiveLayerAfter(idOf(d->activeLayer));
     }
-    d->undo.push_back(std::move(d->open));
-    while (d->undo.size() > size_t(d->undoLimit)) {
-        d->undo.erase(d->undo.begin());
-    }
+    d->history.pushCommitted(std::move(d->open));
     emit transactionCommitted();
     emit transactionClosed();
     markModified();
     if (heldChanged) {
         emit heldTransactionChanged();
-    }
-}
-
-Attribute *Document::snapshotTarget(DocumentObject *object, Attribute *recorded,
-                                    const QString &name) const
-{
-    // The recorded pointer is trusted only while the object still holds that attribute: a
-    // step reopened after its objects changed must never write through a stale pointer.
-    if (recorded) {
-        const auto &attributes = object->attributes();
-        if (std::find(attributes.begin(), attributes.end(), recorded) != attributes.end()) {
-            return recorded;
-        }
-    }
-    return object->attributeByName(name);
-}
-
-void Document::restoreSnapshotValue(Attribute *attribute, const QVariant &value, ReplayState &state)
-{
-    if (attribute->isStructural()) {
-        state.structural = true;
-    }
-    DocumentObject *owner = attribute->ownerObject();
-    if (auto *link = dynamic_cast<AttributeLink *>(attribute)) {
-        if (link->target() && owner) {
-            state.previousEdges.emplace_back(owner->id(), link->targetId());
-        }
-        link->fromVariant(value);
-        state.links.push_back({link, owner, idOf(owner)});
-    } else if (auto *list = dynamic_cast<AttributeLinkList *>(attribute)) {
-        if (owner) {
-            const std::vector<UniqueId> ids = list->linkedIds();
-            const auto &targets = list->targets();
-            for (size_t i = 0; i < std::min(ids.size(), targets.size()); ++i) {
-                if (targets[i]) {
-                    state.previousEdges.emplace_back(owner->id(), ids[i]);
-                }
-            }
-        }
-        list->fromVariant(value);
-        state.lists.push_back({list, owner, idOf(owner)});
-    } else {
-        attribute->fromVariant(value);
-    }
-}
-
-void Document::resolveAfterReplay(const std::vector<DocumentObject *> &recreated,
-                                  ReplayState &state)
-{
-    for (DocumentObject *object : recreated) {
-        for (Attribute *link : object->linkAttributes()) {
-            link->resolveLinks(this);
-        }
-    }
-    // Remembered attributes whose object left during the replay are skipped.
-    const auto alive = [this](const ReplayState::Remembered &r) {
-        return r.owner && d->index.value(r.ownerId) == r.owner;
-    };
-    for (const auto &r : state.lists) {
-        if (alive(r)) {
-            r.attribute->resolveLinks(this);
-        }
-    }
-    for (const auto &r : state.links) {
-        if (alive(r)) {
-            r.attribute->resolveLinks(this);
-        }
-    }
-    // Links elsewhere that still name a recreated object point at it again.
-    if (!recreated.empty()) {
-        QSet<UniqueId> ids;
-        for (DocumentObject *object : recreated) {
-            ids.insert(object->id());
-        }
-        for (const auto &object : d->objects) {
-            for (Attribute *link : object->linkAttributes()) {
-                link->reacquireTargets(this, ids);
-            }
-        }
-    }
-    for (const auto &[ownerId, targetId] : state.previousEdges) {
-        DocumentObject *owner = findObject(ownerId);
-        if (!owner) {
-            continue;
-        }
-        const auto &links = owner->linkAttributes();
-        const bool stillUsed = std::any_of(links.begin(), links.end(), [&](const Attribute *l) {
-            return l->holdsResolvedTarget(targetId);
-        });
-        if (!stillUsed) {
-            d->graph.removeDependency(ownerId, targetId);
-        }
     }
 }
 
@@ -995,8 +825,7 @@ DocumentObject *Document::recreateFromRecord(const QString &typeName, const Uniq
     }
     object->setId(id);
     object->setDocument(this);
-    object->materializeDynamicAttributes(state);
-    object->attributesFromVariantMap(state);
+    object->restoreState(state);
     DocumentObject *raw = object.get();
     d->objects.push_back(std::move(object));
     d->index.insert(id, raw);
@@ -1022,7 +851,7 @@ void Document::abortTransaction()
     for (const ObjectDeletionRecord &r : t.deletions()) {
         deleted.insert(r.objectId);
     }
-    ReplayState state;
+    UndoHistory::ReplayState state;
     std::vector<UniqueId> restored;
     QSet<UniqueId> restoredSet;
     const auto &snapshots = t.snapshots();
@@ -1035,11 +864,11 @@ void Document::abortTransaction()
         if (!object) {
             continue;
         }
-        Attribute *attribute = snapshotTarget(object, s.attribute, s.propertyName);
+        Attribute *attribute = d->history.snapshotTarget(object, s.attribute, s.propertyName);
         if (!attribute) {
             continue;
         }
-        restoreSnapshotValue(attribute, s.priorValue, state);
+        d->history.restoreSnapshotValue(attribute, s.priorValue, state);
         attribute->setModifiedTime(s.priorModified);
         if (s.priorTimeIndex >= 0 && size_t(s.priorTimeIndex) < t.priorObjectTimes().size()) {
             object->modifiedAt().fromVariant(t.priorObjectTimes()[size_t(s.priorTimeIndex)]);
@@ -1059,7 +888,7 @@ void Document::abortTransaction()
             recreated.push_back(object);
         }
     }
-    resolveAfterReplay(recreated, state);
+    d->history.resolveAfterReplay(recreated, state);
 
     std::vector<UniqueId> recreatedIds;
     if (recreated.empty()) {
@@ -1122,7 +951,7 @@ bool Document::discardIfNoNetChange()
     for (const AttributeSnapshot &s : t.snapshots()) {
         DocumentObject *object = findObject(s.objectId);
         Attribute *attribute =
-            object ? snapshotTarget(object, s.attribute, s.propertyName) : nullptr;
+            object ? d->history.snapshotTarget(object, s.attribute, s.propertyName) : nullptr;
         if (!attribute || !variantsEqual(attribute->toVariant(), s.priorValue)) {
             return false;
         }
@@ -1164,18 +993,17 @@ bool Document::recordExistingCreation(const UniqueId &id)
 
 bool Document::reopenLastTransaction()
 {
-    if (d->open || d->undo.empty()) {
+    if (d->open || d->history.isEmpty(UndoHistory::Direction::Undo)) {
         return false;
     }
     retractPreview(PreviewInterrupt::NewTransaction);
-    if (d->open || d->undo.empty()) {
+    if (d->open || d->history.isEmpty(UndoHistory::Direction::Undo)) {
         return false; // the preview's owner changed the history meanwhile
     }
-    d->open = std::move(d->undo.back());
-    d->undo.pop_back();
+    d->open = d->history.takeNewestUndo();
     ++d->transactionCounter;
     d->reopened = true;
-    d->redo.clear();
+    d->history.clearRedo();
     return true;
 }
 
@@ -1221,43 +1049,27 @@ bool Document::releaseHeldTransaction()
 
 void Document::pushUndoTransaction(std::unique_ptr<Transaction> transaction)
 {
-    if (!transaction) {
-        return;
-    }
-    // The loader rebuilds the saved history, which may be deeper than the in-memory limit;
-    // only a commit trims the stack.
-    d->undo.push_back(std::move(transaction));
+    d->history.pushSaved(UndoHistory::Direction::Undo, std::move(transaction));
 }
 
 void Document::pushRedoTransaction(std::unique_ptr<Transaction> transaction)
 {
-    if (transaction) {
-        d->redo.push_back(std::move(transaction));
-    }
+    d->history.pushSaved(UndoHistory::Direction::Redo, std::move(transaction));
 }
 
 void Document::clearUndos()
 {
-    d->undo.clear();
-    d->redo.clear();
+    d->history.clear();
 }
 
 QStringList Document::undoStackNames() const
 {
-    QStringList names;
-    for (const auto &t : d->undo) {
-        names.append(t->name());
-    }
-    return names;
+    return d->history.undoNames();
 }
 
 QStringList Document::redoStackNames() const
 {
-    QStringList names;
-    for (const auto &t : d->redo) {
-        names.append(t->name());
-    }
-    return names;
+    return d->history.redoNames();
 }
 
 Transaction *Document::currentTransaction() const
@@ -1267,12 +1079,12 @@ Transaction *Document::currentTransaction() const
 
 const std::vector<std::unique_ptr<Transaction>> &Document::undoStack() const
 {
-    return d->undo;
+    return d->history.undoStack();
 }
 
 const std::vector<std::unique_ptr<Transaction>> &Document::redoStack() const
 {
-    return d->redo;
+    return d->history.redoStack();
 }
 
 quint64 Document::transactionCounter() const
@@ -1287,7 +1099,7 @@ bool Document::isTransactionHeld() const
 
 int Document::undoDepthLimit() const
 {
-    return d->undoLimit;
+    return d->history.depthLimit();
 }
 
 void Document::restoreActiveDesignLayer(const Transaction &transaction, bool allowed)
@@ -1317,318 +1129,42 @@ void Document::emitObjectChangedQuietly(const std::vector<UniqueId> &ids, bool r
     --d->stampSuppression;
 }
 
-// --- undo and redo -----------------------------------------------------------------------------
-
-void Document::restoreForReplay(const Transaction &source, Transaction &twin,
-                                const QSet<UniqueId> &skip, ReplayState &state)
-{
-    const auto &snapshots = source.snapshots();
-    for (size_t i = snapshots.size(); i-- > 0;) {
-        const AttributeSnapshot &s = snapshots[i];
-        if (skip.contains(s.objectId)) {
-            continue;
-        }
-        DocumentObject *object = findObject(s.objectId);
-        if (!object) {
-            continue;
-        }
-        Attribute *attribute = object->attributeByName(s.propertyName);
-        if (attribute) {
-            twin.recordSnapshot(attribute);
-        }
-        if (s.priorTimeIndex >= 0 && size_t(s.priorTimeIndex) < source.priorObjectTimes().size()) {
-            object->modifiedAt().fromVariant(source.priorObjectTimes()[size_t(s.priorTimeIndex)]);
-        }
-        if (attribute) {
-            if (attribute->isStructural()) {
-                state.structural = true;
-            }
-            attribute->setModifiedTime(s.priorModified);
-            restoreSnapshotValue(attribute, s.priorValue, state);
-        }
-    }
-}
-
-bool Document::removeForReplay(const std::vector<UniqueId> &ids,
-                               const std::vector<QString> &typeNames,
-                               const std::vector<UniqueId> &layerIds, Transaction &twin,
-                               bool recordAsCreation, const QSet<UniqueId> *excludedLayers)
-{
-    const QSet<UniqueId> excluded =
-        excludedLayers ? *excludedLayers : QSet<UniqueId>(ids.begin(), ids.end());
-    QSet<const DocumentObject *> leaving;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const UniqueId id = ids[i];
-        DocumentObject *object = findObject(id);
-        if (!object) {
-            continue;
-        }
-        if (recordAsCreation) {
-            twin.recordCreation(id, typeNames[i], object->attributesToVariantMap());
-        } else {
-            twin.recordDeletion(id, typeNames[i], object->attributesToVariantMap(), layerIds[i]);
-        }
-        d->graph.removeAllDependencies(id);
-        d->index.remove(id);
-        clearActiveOrganisationFor(object, excluded);
-        emit aboutToRemoveObject(object);
-        emit objectRemoved(id);
-        leaving.insert(object);
-    }
-    if (leaving.isEmpty()) {
-        return false;
-    }
-    ++d->removalCounter;
-    releaseLinksTo(leaving);
-    std::erase_if(d->objects, [&leaving](const std::unique_ptr<DocumentObject> &p) {
-        return leaving.contains(p.get());
-    });
-    return true;
-}
-
-std::vector<DocumentObject *> Document::recreateForReplay(const std::vector<UniqueId> &ids,
-                                                          const std::vector<QString> &typeNames,
-                                                          const std::vector<QVariantMap> &states,
-                                                          const std::vector<UniqueId> &layerIds,
-                                                          Transaction &twin, bool recordAsDeletion)
-{
-    std::vector<DocumentObject *> recreated;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (d->index.contains(ids[i])) {
-            continue;
-        }
-        DocumentObject *object = recreateFromRecord(typeNames[i], ids[i], states[i]);
-        if (!object) {
-            continue;
-        }
-        if (recordAsDeletion) {
-            twin.recordDeletion(ids[i], typeNames[i], object->attributesToVariantMap(),
-                                layerIds[i]);
-        } else {
-            twin.recordCreation(ids[i], typeNames[i], object->attributesToVariantMap());
-        }
-        recreated.push_back(object);
-    }
-    return recreated;
-}
-
-void Document::finishReplay(const std::vector<DocumentObject *> &recreated, bool removedAny,
-                            ReplayState &state, const Transaction &step, Transaction &twin,
-                            bool wasSilent, bool mayFollow, const UniqueId &layerBefore,
-                            const std::vector<UniqueId> &restoredIds)
-{
-    resolveAfterReplay(recreated, state);
-    std::vector<UniqueId> recreatedIds;
-    if (recreated.empty()) {
-        if (removedAny || state.structural) {
-            bumpStructuralGeneration();
-        }
-    } else {
-        for (DocumentObject *object : recreated) {
-            object->onRecreatedFromHistory();
-        }
-        bumpStructuralGeneration();
-    }
-    for (DocumentObject *object : recreated) {
-        recreatedIds.push_back(object->id());
-    }
-    const QSet<UniqueId> recreatedSet(recreatedIds.begin(), recreatedIds.end());
-    if (!recreated.empty()) {
-        d->dispatcher.notify(SystemEventKind::Recreated, recreatedIds, recreated);
-    }
-    for (size_t i = recreated.size(); i-- > 0;) {
-        if (d->index.value(recreatedIds[i]) == recreated[i]) {
-            emit objectAdded(recreated[i]);
-        }
-    }
-    m_silent = wasSilent;
-    restoreActiveDesignLayer(step, mayFollow || idOf(d->activeLayer) != layerBefore);
-    if (twin.hasActiveLayerBefore()) {
-        twin.setActiveLayerAfter(idOf(d->activeLayer));
-    }
-    notifyRestored(restoredIds, recreatedSet);
-    emitObjectChangedQuietly(restoredIds, true);
-}
-
-void Document::notifyRestored(const std::vector<UniqueId> &restored,
-                              const QSet<UniqueId> &recreated)
-{
-    if (!d->dispatcher.wants(SystemEventKind::Restored) || restored.empty()) {
-        return;
-    }
-    std::vector<UniqueId> ids;
-    for (const UniqueId &id : restored) {
-        if (!recreated.contains(id) && d->index.contains(id)) {
-            ids.push_back(id);
-        }
-    }
-    const bool wasSilent = m_silent;
-    m_silent = true;
-    d->dispatcher.notify(SystemEventKind::Restored, ids, false);
-    m_silent = wasSilent;
-}
+// --- undo and redo ---------------------------------------------------------------------------
 
 void Document::undo()
 {
-    if (d->undo.empty() && !d->open) {
+    replayNewest(true);
+}
+
+void Document::redo()
+{
+    replayNewest(false);
+}
+
+void Document::replayNewest(bool undoing)
+{
+    const UndoHistory::Direction direction =
+        undoing ? UndoHistory::Direction::Undo : UndoHistory::Direction::Redo;
+    if (d->history.isEmpty(direction) && !d->open) {
         return;
     }
     retractPreview(PreviewInterrupt::UndoRedo);
-    if (finishHeld(HeldInterrupt::Undo)) {
-        abortTransaction(); // undo during a held gesture cancels the gesture
+    if (finishHeld(undoing ? HeldInterrupt::Undo : HeldInterrupt::Redo)) {
+        abortTransaction(); // undo or redo during a held gesture cancels the gesture
         return;
     }
-    if (d->undo.empty()) {
+    if (d->history.isEmpty(direction)) {
         return;
     }
     if (d->open) {
         commitTransaction();
     }
-    std::unique_ptr<Transaction> step = std::move(d->undo.back());
-    d->undo.pop_back();
-    auto twin = std::make_unique<Transaction>(step->name());
-    const UniqueId layerBefore = idOf(d->activeLayer);
-    const bool mayFollow = step->hasActiveLayerAfter() && step->activeLayerAfter() == layerBefore;
-    if (step->hasActiveLayerBefore()) {
-        twin->setActiveLayerBefore(layerBefore);
+    const QString name = d->history.replay(direction);
+    if (undoing) {
+        emit undone(name);
+    } else {
+        emit redone(name);
     }
-
-    QSet<UniqueId> created;
-    std::vector<UniqueId> createdIds;
-    std::vector<QString> createdTypes;
-    for (const ObjectCreationRecord &r : step->creations()) {
-        if (d->index.contains(r.objectId) && !created.contains(r.objectId)) {
-            created.insert(r.objectId);
-            createdIds.push_back(r.objectId);
-            createdTypes.push_back(r.typeName);
-        }
-    }
-    if (!createdIds.empty()) {
-        d->dispatcher.notify(SystemEventKind::AboutToRemove, createdIds, true);
-    }
-
-    const bool wasSilent = m_silent;
-    m_silent = true;
-    ReplayState state;
-    restoreForReplay(*step, *twin, created, state);
-    // The twin learns of the removed objects only after the recreations: a step that deleted
-    // an object and created another under the same id must give the twin both records, and a
-    // deletion recorded after a creation of the same id would cancel it.
-    Transaction removedHere(step->name());
-    const bool removedAny = removeForReplay(
-        createdIds, createdTypes, std::vector<UniqueId>(createdIds.size(), UniqueId::null()),
-        removedHere, true);
-    std::vector<UniqueId> deletedIds;
-    std::vector<QString> deletedTypes;
-    std::vector<QVariantMap> deletedStates;
-    std::vector<UniqueId> deletedLayers;
-    for (const ObjectDeletionRecord &r : step->deletions()) {
-        deletedIds.push_back(r.objectId);
-        deletedTypes.push_back(r.typeName);
-        deletedStates.push_back(r.fullState);
-        deletedLayers.push_back(r.layerId);
-    }
-    const std::vector<DocumentObject *> recreated =
-        recreateForReplay(deletedIds, deletedTypes, deletedStates, deletedLayers, *twin, true);
-    for (const ObjectCreationRecord &r : removedHere.creations()) {
-        twin->recordCreation(r.objectId, r.typeName, r.fullState);
-    }
-
-    std::vector<UniqueId> restoredIds;
-    QSet<UniqueId> seen;
-    for (const AttributeSnapshot &s : step->snapshots()) {
-        if (!s.objectId.isNull() && !created.contains(s.objectId) && !seen.contains(s.objectId)) {
-            seen.insert(s.objectId);
-            restoredIds.push_back(s.objectId);
-        }
-    }
-    finishReplay(recreated, removedAny, state, *step, *twin, wasSilent, mayFollow, layerBefore,
-                 restoredIds);
-    d->redo.push_back(std::move(twin));
-    emit undone(step->name());
-}
-
-void Document::redo()
-{
-    if (d->redo.empty() && !d->open) {
-        return;
-    }
-    retractPreview(PreviewInterrupt::UndoRedo);
-    if (finishHeld(HeldInterrupt::Redo)) {
-        abortTransaction();
-        return;
-    }
-    if (d->redo.empty()) {
-        return;
-    }
-    std::unique_ptr<Transaction> step = std::move(d->redo.back());
-    d->redo.pop_back();
-    auto twin = std::make_unique<Transaction>(step->name());
-    const UniqueId layerBefore = idOf(d->activeLayer);
-    const bool mayFollow = step->hasActiveLayerAfter() && step->activeLayerAfter() == layerBefore;
-    if (step->hasActiveLayerBefore()) {
-        twin->setActiveLayerBefore(layerBefore);
-    }
-
-    std::vector<UniqueId> deletedIds;
-    std::vector<QString> deletedTypes;
-    std::vector<UniqueId> deletedLayers;
-    std::vector<UniqueId> announced;
-    for (const ObjectDeletionRecord &r : step->deletions()) {
-        deletedIds.push_back(r.objectId);
-        deletedTypes.push_back(r.typeName);
-        deletedLayers.push_back(r.layerId);
-        if (d->index.contains(r.objectId)) {
-            announced.push_back(r.objectId);
-        }
-    }
-    d->dispatcher.notify(SystemEventKind::AboutToRemove, announced, true);
-
-    const bool wasSilent = m_silent;
-    m_silent = true;
-    ReplayState state;
-    restoreForReplay(*step, *twin, {}, state);
-    std::vector<UniqueId> createdIds;
-    std::vector<QString> createdTypes;
-    std::vector<QVariantMap> createdStates;
-    for (const ObjectCreationRecord &r : step->creations()) {
-        createdIds.push_back(r.objectId);
-        createdTypes.push_back(r.typeName);
-        createdStates.push_back(r.fullState);
-    }
-    // An object the step replaced under the same id must leave before its successor can come
-    // back; every other removal follows the recreations.
-    const QSet<UniqueId> deletedSet(deletedIds.begin(), deletedIds.end());
-    const QSet<UniqueId> createdSet(createdIds.begin(), createdIds.end());
-    std::vector<UniqueId> replacedIds, laterIds;
-    std::vector<QString> replacedTypes, laterTypes;
-    std::vector<UniqueId> replacedLayers, laterLayers;
-    for (size_t i = 0; i < deletedIds.size(); ++i) {
-        const bool replaced = createdSet.contains(deletedIds[i]);
-        (replaced ? replacedIds : laterIds).push_back(deletedIds[i]);
-        (replaced ? replacedTypes : laterTypes).push_back(deletedTypes[i]);
-        (replaced ? replacedLayers : laterLayers).push_back(deletedLayers[i]);
-    }
-    bool removedAny =
-        removeForReplay(replacedIds, replacedTypes, replacedLayers, *twin, false, &deletedSet);
-    const std::vector<DocumentObject *> recreated =
-        recreateForReplay(createdIds, createdTypes, createdStates,
-                          std::vector<UniqueId>(createdIds.size(), UniqueId::null()), *twin, false);
-    removedAny =
-        removeForReplay(laterIds, laterTypes, laterLayers, *twin, false, &deletedSet) || removedAny;
-
-    std::vector<UniqueId> restoredIds;
-    QSet<UniqueId> seen;
-    for (const AttributeSnapshot &s : step->snapshots()) {
-        if (!s.objectId.isNull() && !seen.contains(s.objectId)) {
-            seen.insert(s.objectId);
-            restoredIds.push_back(s.objectId);
-        }
-    }
-    finishReplay(recreated, removedAny, state, *step, *twin, wasSilent, mayFollow, layerBefore,
-                 restoredIds);
-    d->undo.push_back(std::move(twin));
-    emit redone(step->name());
 }
 
 // --- live preview ------------------------------------------------------------------------------
@@ -1665,8 +1201,8 @@ void Document::writeLivePreview(const std::function<void()> &write,
     const bool wasModified = d->modified;
     const quint64 counter = d->transactionCounter;
     const quint64 epoch = d->cleanEpoch;
-    const size_t undoSize = d->undo.size();
-    const size_t redoSize = d->redo.size();
+    const size_t undoSize = d->history.undoStack().size();
+    const size_t redoSize = d->history.redoStack().size();
 
     const bool wasSilent = m_silent;
     m_silent = true;
@@ -1684,7 +1220,7 @@ void Document::writeLivePreview(const std::function<void()> &write,
     --d->stampSuppression;
 
     if (!wasModified && d->modified && counter == d->transactionCounter && epoch == d->cleanEpoch &&
-        undoSize == d->undo.size() && redoSize == d->redo.size() && !d->open) {
+        undoSize == d->history.undoStack().size() && redoSize == d->history.redoStack().size() && !d->open) {
         d->modified = false;
         emit documentModified(false);
     }

@@ -234,7 +234,7 @@ Q_SIGNALS:
 
 private:
     struct Private;
-    struct ReplayState;
+    friend class UndoHistory;
 
     void markModified();
     DocumentObject *adoptNewObject(std::unique_ptr<DocumentObject> object, DocumentObject *layer,
@@ -247,27 +247,11 @@ private:
     void clearActiveOrganisationFor(DocumentObject *object, const QSet<UniqueId> &excluded);
     DocumentObject *recreateFromRecord(const QString &typeName, const UniqueId &id,
                                        const QVariantMap &state);
-    Attribute *snapshotTarget(DocumentObject *object, Attribute *recorded,
-                              const QString &name) const;
-    void restoreSnapshotValue(Attribute *attribute, const QVariant &value, ReplayState &state);
-    void resolveAfterReplay(const std::vector<DocumentObject *> &recreated, ReplayState &state);
     void releaseLinksTo(const QSet<const DocumentObject *> &removed);
-    void notifyRestored(const std::vector<UniqueId> &restored, const QSet<UniqueId> &recreated);
     void emitObjectChangedQuietly(const std::vector<UniqueId> &ids, bool recompute);
-    void restoreForReplay(const Transaction &source, Transaction &twin, const QSet<UniqueId> &skip,
-                          ReplayState &state);
-    bool removeForReplay(const std::vector<UniqueId> &ids, const std::vector<QString> &typeNames,
-                         const std::vector<UniqueId> &layerIds, Transaction &twin,
-                         bool recordAsCreation, const QSet<UniqueId> *excludedLayers = nullptr);
-    std::vector<DocumentObject *> recreateForReplay(const std::vector<UniqueId> &ids,
-                                                    const std::vector<QString> &typeNames,
-                                                    const std::vector<QVariantMap> &states,
-                                                    const std::vector<UniqueId> &layerIds,
-                                                    Transaction &twin, bool recordAsDeletion);
-    void finishReplay(const std::vector<DocumentObject *> &recreated, bool removedAny,
-                      ReplayState &state, const Transaction &step, Transaction &twin,
-                      bool wasSilent, bool mayFollow, const UniqueId &layerBefore,
-                      const std::vector<UniqueId> &restoredIds);
+    // Undo (true) or redo through the history, after a live preview and a held gesture have
+    // had their say.
+    void replayNewest(bool undoing);
 
     bool m_silent = false;
     DocumentObject *m_layerReplacement = nullptr;

@@ -246,6 +246,12 @@ void DocumentObject::applySchemaRef(const SchemaRef &schema)
     m_instanceSchema.setValue(schema.json);
 }
 
+void DocumentObject::restoreState(const QVariantMap &state)
+{
+    materializeDynamicAttributes(state);
+    attributesFromVariantMap(state);
+}
+
 void DocumentObject::materializeDynamicAttributes(const QVariantMap &state)
 {
     const QString json = state.value(kInstanceSchema).toString();

@@ -40,6 +40,8 @@ public:
     virtual std::vector<AttributeDefinition> attributeDescriptions() const;
     // Creates the schema attributes a stored state needs, before its values are applied.
     virtual void materializeDynamicAttributes(const QVariantMap &state);
+    // Takes a stored state whole: the schema attributes it needs, then its values.
+    void restoreState(const QVariantMap &state);
     virtual void onReferencedObjectRemoved(DocumentObject *removed);
     virtual bool acceptsMember(const DocumentObject *member) const;
     virtual bool containsMember(const DocumentObject *member) const;

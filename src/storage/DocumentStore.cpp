@@ -1,5 +1,6 @@
 #include "storage/DocumentStore.h"
 
+#include "core/AfterLoadHooks.h"
 #include "core/Attribute.h"
 #include "core/Document.h"
 #include "core/DocumentObject.h"
@@ -8,10 +9,8 @@
 #include "core/SoftAssert.h"
 #include "core/SystemDispatcher.h"
 #include "core/Transaction.h"
-#include "scene/data/Asset.h"
-#include "scene/data/EquipmentAssetReconcile.h"
+#include "scene/data/TransientEditHost.h"
 #include "scene/objects/StrokeEditRoute.h"
-#include "scene/objects/other/AssetCsg.h"
 #include "scene/objects/other/ComputedGeometryOwner.h"
 #include "storage/ObjectPayload.h"
 #include "storage/Stmt.h"
@@ -89,12 +88,6 @@ qsizetype chunkSize(qsizetype n)
 QString number(double value)
 {
     return QString::number(value, 'g', 17);
-}
-
-bool isTransientEditHost(const DocumentObject *object)
-{
-    return qobject_cast<const Asset *>(object) &&
-           object->property("tavrinTransientEditHost").isValid();
 }
 
 // Resident memory of the process in MiB, -1 when the system does not say.
@@ -556,6 +549,40 @@ void DocumentStore::vacuumIfFragmented()
 
 // --- load ----------------------------------------------------------------------------------------
 
+// What one load carries from phase to phase: the document, the clock and timings, progress
+// reporting and the scratch that the early phases hand on and the later ones free.
+struct DocumentStore::LoadRun
+{
+    LoadRun(Document *document, const ProgressCallback &progress)
+        : document(document), dispatcher(document->systems()), progress(progress)
+    {
+        timer.start();
+    }
+
+    void report(int phase, double fraction, int caption) const
+    {
+        if (progress) {
+            progress(phase, fraction, captions[size_t(caption)]);
+        }
+    }
+
+    Document *document;
+    SystemDispatcher *dispatcher;
+    const ProgressCallback &progress;
+    unsigned eventMask = 0;
+    QElapsedTimer timer;
+    LoadTimings timings;
+    std::array<QString, 6> captions;
+    qint64 total = 0;
+
+    std::vector<RawRow> rawRows;
+    qsizetype rowCount = 0;
+    std::vector<ParsedRow> parsed;
+    std::vector<DocumentObject *> loadedList;
+    quint64 removalsBefore = 0;
+    bool reconciled = false;
+};
+
 bool DocumentStore::load(Document *document, bool loadHistory, bool registerDependencies)
 {
     m_loadChangedDocument = false;
@@ -566,102 +593,125 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
     }
     qCDebug(lcDocumentStore).noquote() << "DocumentStore: loading" << m_path;
     memoryMark("entry");
-    SystemDispatcher *dispatcher = document->systems();
-    dispatcher->suspend();
-    const unsigned eventMask = dispatcher->combinedMask();
-    const int traceLevel = qEnvironmentVariableIntValue("TAVRIN_TRACE_STORELOAD");
-    QElapsedTimer timer;
-    timer.start();
-    LoadTimings timings;
+    LoadRun run(document, progressCallback);
+    run.dispatcher->suspend();
+    run.eventMask = run.dispatcher->combinedMask();
+    startProgress(run);
 
-    std::array<QString, 6> captions;
-    const auto report = [&](int phase, double fraction, int caption) {
-        if (progressCallback) {
-            progressCallback(phase, fraction, captions[size_t(caption)]);
-        }
-    };
-    const auto failBeforeBuild = [&](const QString &error) {
-        m_lastError = error;
-        dispatcher->resume();
+    // Systems hear nothing until every object is built and linked.
+    if (!readRows(run)) {
+        run.dispatcher->resume();
         return false;
-    };
-
-    qint64 total = 0;
-    if (progressCallback) {
-        captions = {
-            QCoreApplication::translate("Tavrin::DocumentStore", "Reading document…"),
-            QCoreApplication::translate("Tavrin::DocumentStore", "Reading objects…"),
-            QCoreApplication::translate("Tavrin::DocumentStore", "Rebuilding objects…"),
-            QCoreApplication::translate("Tavrin::DocumentStore", "Linking objects…"),
-            QCoreApplication::translate("Tavrin::DocumentStore", "Rebuilding geometry…"),
-            QCoreApplication::translate("Tavrin::DocumentStore", "Loading embedded assets…")};
-        Stmt count(m_db, QStringLiteral("SELECT COUNT(*) FROM objects"));
-        if (count.handle() && count.step() == SQLITE_ROW) {
-            total = count.columnInt64(0);
-        }
-        report(0, 0.0, 0);
     }
+    parseRows(run);
+    if (!buildObjects(run)) {
+        run.dispatcher->resume();
+        return false;
+    }
+    linkObjects(run, registerDependencies);
+    regenerateGeometry(run);
+    reconcileLoaded(run);
+    if (!readHistory(run, loadHistory)) {
+        return false;
+    }
+    finishLoad(run);
+    return true;
+}
 
-    // Read.
-    const qint64 readStart = timer.nsecsElapsed();
-    std::vector<RawRow> rawRows;
+void DocumentStore::startProgress(LoadRun &run)
+{
+    if (!run.progress) {
+        return;
+    }
+    run.captions = {
+        QCoreApplication::translate("Tavrin::DocumentStore", "Reading document…"),
+        QCoreApplication::translate("Tavrin::DocumentStore", "Reading objects…"),
+        QCoreApplication::translate("Tavrin::DocumentStore", "Rebuilding objects…"),
+        QCoreApplication::translate("Tavrin::DocumentStore", "Linking objects…"),
+        QCoreApplication::translate("Tavrin::DocumentStore", "Rebuilding geometry…"),
+        QCoreApplication::translate("Tavrin::DocumentStore", "Loading embedded assets…")};
+    Stmt count(m_db, QStringLiteral("SELECT COUNT(*) FROM objects"));
+    if (count.handle() && count.step() == SQLITE_ROW) {
+        run.total = count.columnInt64(0);
+    }
+    run.report(0, 0.0, 0);
+}
+
+// Read: every object row, as stored.
+bool DocumentStore::readRows(LoadRun &run)
+{
+    const qint64 readStart = run.timer.nsecsElapsed();
     {
         Stmt select(m_db, QStringLiteral("SELECT id, type_name, data FROM objects"));
         if (!select.handle()) {
-            return failBeforeBuild(select.error());
+            m_lastError = select.error();
+            return false;
         }
-        if (total > 0) {
-            rawRows.reserve(size_t(total));
+        if (run.total > 0) {
+            run.rawRows.reserve(size_t(run.total));
         }
-        const qint64 every = std::max<qint64>(1, total / 64);
+        const qint64 every = std::max<qint64>(1, run.total / 64);
         int rc = SQLITE_ROW;
         while ((rc = select.step()) == SQLITE_ROW) {
-            rawRows.push_back({select.columnText(0), select.columnText(1), select.columnBlob(2)});
-            if (total >= 1 && qint64(rawRows.size()) % every == 0) {
-                report(0, double(rawRows.size()) / double(total), 0);
+            run.rawRows.push_back(
+                {select.columnText(0), select.columnText(1), select.columnBlob(2)});
+            if (run.total >= 1 && qint64(run.rawRows.size()) % every == 0) {
+                run.report(0, double(run.rawRows.size()) / double(run.total), 0);
             }
         }
         if (rc != SQLITE_DONE) {
             select.recordError();
-            return failBeforeBuild(select.error());
+            m_lastError = select.error();
+            return false;
         }
     }
-    timings.sqlReadNs = timer.nsecsElapsed() - readStart;
-    const qsizetype rowCount = qsizetype(rawRows.size());
+    run.timings.sqlReadNs = run.timer.nsecsElapsed() - readStart;
+    run.rowCount = qsizetype(run.rawRows.size());
     if (memoryTracing()) {
         double rawBytes = 0;
-        for (const RawRow &row : rawRows) {
+        for (const RawRow &row : run.rawRows) {
             rawBytes += double(row.payload.size()) + 2.0 * (row.id.size() + row.typeName.size());
         }
         qCDebug(lcDocumentStore).noquote().nospace()
-            << "[storeload-mem] after-sql-read pb=" << footprintText() << " MB  (rows=" << rowCount
-            << ", raw payload ~" << QString::number(rawBytes / 1048576.0, 'f', 1) << " MB)";
+            << "[storeload-mem] after-sql-read pb=" << footprintText()
+            << " MB  (rows=" << run.rowCount << ", raw payload ~"
+            << QString::number(rawBytes / 1048576.0, 'f', 1) << " MB)";
     }
-    report(1, 0.0, 1);
+    run.report(1, 0.0, 1);
+    return true;
+}
 
-    // Parse, in order, chunk by chunk on the pool.
-    const qint64 parseStart = timer.nsecsElapsed();
-    std::vector<ParsedRow> parsed(static_cast<size_t>(rowCount));
-    {
-        const qsizetype chunk = chunkSize(rowCount);
-        for (qsizetype begin = 0; begin < rowCount; begin += chunk) {
-            const qsizetype end = std::min(rowCount, begin + chunk);
-            QtConcurrent::blockingMap(QThreadPool::globalInstance(), parsed.begin() + begin,
-                                      parsed.begin() + end, [&](ParsedRow &row) {
-                                          const size_t i = size_t(&row - parsed.data());
-                                          row = parseRow(rawRows[i]);
-                                      });
-            if (end < rowCount) {
-                report(1, double(end) / double(rowCount), 1);
-            }
+// Parse, in order, chunk by chunk on the pool.
+void DocumentStore::parseRows(LoadRun &run)
+{
+    const qint64 parseStart = run.timer.nsecsElapsed();
+    const qsizetype rowCount = run.rowCount;
+    std::vector<ParsedRow> &parsed = run.parsed;
+    parsed.resize(static_cast<size_t>(rowCount));
+    const qsizetype chunk = chunkSize(rowCount);
+    for (qsizetype begin = 0; begin < rowCount; begin += chunk) {
+        const qsizetype end = std::min(rowCount, begin + chunk);
+        QtConcurrent::blockingMap(QThreadPool::globalInstance(), parsed.begin() + begin,
+                                  parsed.begin() + end, [&](ParsedRow &row) {
+                                      const size_t i = size_t(&row - parsed.data());
+                                      row = parseRow(run.rawRows[i]);
+                                  });
+        if (end < rowCount) {
+            run.report(1, double(end) / double(rowCount), 1);
         }
     }
-    timings.parseNs = timer.nsecsElapsed() - parseStart;
+    run.timings.parseNs = run.timer.nsecsElapsed() - parseStart;
     memoryMark("after-parse (parsed QVariantMap trees alive)");
-    report(2, 0.0, 2);
+    run.report(2, 0.0, 2);
+}
 
-    // Build: every object is made here, on the calling thread, before any joins the document.
-    const qint64 buildStart = timer.nsecsElapsed();
+// Build: every object is made here, on the calling thread, before any joins the document.
+bool DocumentStore::buildObjects(LoadRun &run)
+{
+    Document *document = run.document;
+    const std::vector<ParsedRow> &parsed = run.parsed;
+    const std::vector<RawRow> &rawRows = run.rawRows;
+    const qint64 buildStart = run.timer.nsecsElapsed();
     const QStringList registered = DocumentObjectFactory::registeredTypes();
     const QSet<QString> knownTypes(registered.begin(), registered.end());
     QList<UnknownObjectRow> unknownRows;
@@ -670,7 +720,7 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
     built.reserve(parsed.size());
     builtRow.reserve(parsed.size());
     QSet<UniqueId> usedIds;
-    usedIds.reserve(rowCount);
+    usedIds.reserve(run.rowCount);
     for (size_t i = 0; i < parsed.size(); ++i) {
         const ParsedRow &row = parsed[i];
         if (!knownTypes.contains(row.typeName)) {
@@ -681,9 +731,9 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
         }
         if (!row.readable) {
             // Loading it with default values would overwrite the stored one at the next save.
-            return failBeforeBuild(
-                QStringLiteral("The file is damaged: object %1 (%2) cannot be read (%3)")
-                    .arg(row.id, row.typeName, row.error));
+            m_lastError = QStringLiteral("The file is damaged: object %1 (%2) cannot be read (%3)")
+                              .arg(row.id, row.typeName, row.error);
+            return false;
         }
         std::unique_ptr<DocumentObject> object(DocumentObjectFactory::create(row.typeName));
         if (!object) {
@@ -715,18 +765,18 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
         [&](qsizetype k) {
             DocumentObject *object = built[size_t(k)].get();
             const ParsedRow &row = parsed[builtRow[size_t(k)]];
-            object->materializeDynamicAttributes(row.attributes);
-            object->attributesFromVariantMap(row.attributes);
+            object->restoreState(row.attributes);
             if (!row.times.isEmpty()) {
                 object->attributeModifiedTimesFromMap(row.times);
             }
         },
         [&](qsizetype end) {
-            report(2, 0.05 + 0.65 * double(end) / double(std::max<qsizetype>(1, builtCount)), 2);
+            run.report(2, 0.05 + 0.65 * double(end) / double(std::max<qsizetype>(1, builtCount)),
+                       2);
         });
 
     UnknownObjectRows::set(document, unknownRows);
-    const quint64 removalsBefore = document->removalCount();
+    run.removalsBefore = document->removalCount();
     std::vector<DocumentObject *> added;
     added.reserve(built.size());
     QHash<QString, qint64> typeCounts;
@@ -738,7 +788,9 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
             added.push_back(document->addObject(std::move(object)));
             ++done;
             if (done % every == 0) {
-                report(2, 0.7 + 0.3 * double(done) / double(std::max<qsizetype>(1, builtCount)), 2);
+                run.report(2,
+                           0.7 + 0.3 * double(done) / double(std::max<qsizetype>(1, builtCount)),
+                           2);
             }
         }
         built.clear();
@@ -747,32 +799,37 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
         const QByteArray name = QByteArray("load.type.") + it.key().toUtf8();
         lifecycle::count(name.constData(), it.value());
     }
-    timings.buildNs = timer.nsecsElapsed() - buildStart;
-    timings.builtObjects = qint32(added.size());
-    std::vector<DocumentObject *> loadedList;
-    if (eventMask & systemEventBit(SystemEventKind::Loaded)) {
-        loadedList = added;
+    run.timings.buildNs = run.timer.nsecsElapsed() - buildStart;
+    run.timings.builtObjects = qint32(added.size());
+    if (run.eventMask & systemEventBit(SystemEventKind::Loaded)) {
+        run.loadedList = added;
     }
     memoryMark("after-build (objects + parsed scratch both alive = peak)");
-    report(3, 0.0, 3);
+    run.report(3, 0.0, 3);
 
     if (memoryTracing()) {
         qCDebug(lcDocumentStore).noquote().nospace()
             << "[storeload-mem] before-free-parse-scratch pb=" << footprintText()
-            << " MB  (rows=" << rowCount << ", parsed=" << parsed.size() << ")";
-        std::vector<ParsedRow>().swap(parsed);
-        std::vector<RawRow>().swap(rawRows);
+            << " MB  (rows=" << run.rowCount << ", parsed=" << run.parsed.size() << ")";
+        std::vector<ParsedRow>().swap(run.parsed);
+        std::vector<RawRow>().swap(run.rawRows);
         qCDebug(lcDocumentStore).noquote().nospace()
             << "[storeload-mem] after-free-parse-scratch  pb=" << footprintText() << " MB";
         qCDebug(lcDocumentStore).noquote().nospace()
             << "[storeload-mem] after-heap-compact       pb=" << footprintText() << " MB";
     } else {
-        freeOnPool(std::move(rawRows));
-        freeOnPool(std::move(parsed));
+        freeOnPool(std::move(run.rawRows));
+        freeOnPool(std::move(run.parsed));
     }
+    return true;
+}
 
-    // Link: tasks write only their own object's link pointers and read the id index.
-    const qint64 linkStart = timer.nsecsElapsed();
+// Link: pointers, dependencies and sort keys; then the systems resume and hear of the load.
+void DocumentStore::linkObjects(LoadRun &run, bool registerDependencies)
+{
+    Document *document = run.document;
+    // Tasks write only their own object's link pointers and read the id index.
+    const qint64 linkStart = run.timer.nsecsElapsed();
     document->markDependencyGraphStale();
     {
         std::vector<DocumentObject *> snapshot;
@@ -790,19 +847,18 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
             },
             [&](qsizetype end) {
                 if (end < n) {
-                    report(3, double(end) / double(n), 3);
+                    run.report(3, double(end) / double(n), 3);
                 }
             });
     }
     if (registerDependencies) {
         document->ensureDependencyGraph();
     }
-    timings.linkNs = timer.nsecsElapsed() - linkStart;
+    run.timings.linkNs = run.timer.nsecsElapsed() - linkStart;
     memoryMark("after-link-resolve");
-    report(4, 0.0, 4);
+    run.report(4, 0.0, 4);
 
-    // Sort keys.
-    const qint64 sortStart = timer.nsecsElapsed();
+    const qint64 sortStart = run.timer.nsecsElapsed();
     {
         std::vector<DocumentObject *> snapshot;
         for (const auto &object : document->objects()) {
@@ -813,17 +869,18 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
         for (qsizetype k = 0; k < n; ++k) {
             snapshot[size_t(k)]->onAssignedToContainer();
             if ((k + 1) % every == 0) {
-                report(4, 0.3 * double(k + 1) / double(std::max<qsizetype>(1, n)), 4);
+                run.report(4, 0.3 * double(k + 1) / double(std::max<qsizetype>(1, n)), 4);
             }
         }
     }
-    timings.sortKeyNs = timer.nsecsElapsed() - sortStart;
+    run.timings.sortKeyNs = run.timer.nsecsElapsed() - sortStart;
 
-    dispatcher->resume();
+    run.dispatcher->resume();
     bumpStructuralGeneration();
-    const qint64 notifyStart = timer.nsecsElapsed();
+    const qint64 notifyStart = run.timer.nsecsElapsed();
+    std::vector<DocumentObject *> &loadedList = run.loadedList;
     if (!loadedList.empty()) {
-        if (document->removalCount() != removalsBefore) {
+        if (document->removalCount() != run.removalsBefore) {
             QSet<const DocumentObject *> present;
             for (const auto &object : document->objects()) {
                 present.insert(object.get());
@@ -840,16 +897,19 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
             ids.push_back(object->id());
         }
         SilentScope silent(document);
-        dispatcher->notify(SystemEventKind::Loaded, ids, loadedList);
+        run.dispatcher->notify(SystemEventKind::Loaded, ids, loadedList);
     }
-    timings.loadedNotifyNs = timer.nsecsElapsed() - notifyStart;
+    run.timings.loadedNotifyNs = run.timer.nsecsElapsed() - notifyStart;
+}
 
-    // Derived meshes are not stored in full: rebuild them from their inputs.
-    const qint64 meshStart = timer.nsecsElapsed();
+// Regenerate: derived meshes are not stored in full; rebuild them from their inputs.
+void DocumentStore::regenerateGeometry(LoadRun &run)
+{
+    const qint64 meshStart = run.timer.nsecsElapsed();
     {
-        SilentScope silent(document);
+        SilentScope silent(run.document);
         std::vector<DocumentObject *> snapshot;
-        for (const auto &object : document->objects()) {
+        for (const auto &object : run.document->objects()) {
             snapshot.push_back(object.get());
         }
         const qsizetype n = qsizetype(snapshot.size());
@@ -860,20 +920,26 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
                 owner->regenerateDerivedGeometry();
             }
             if ((k + 1) % every == 0) {
-                report(4, 0.3 + 0.3 * double(k + 1) / double(std::max<qsizetype>(1, n)), 4);
+                run.report(4, 0.3 + 0.3 * double(k + 1) / double(std::max<qsizetype>(1, n)), 4);
             }
         }
     }
-    timings.regenMeshesNs = timer.nsecsElapsed() - meshStart;
+    run.timings.regenMeshesNs = run.timer.nsecsElapsed() - meshStart;
     memoryMark("after-regen-meshes");
+}
 
-    const qint64 reconcileStart = timer.nsecsElapsed();
-    bool reconciled = false;
+// Reconcile: the registered fix-ups bring stored values up to date (a change drops the saved
+// history), the stroke links of older files are migrated once, then caches built from the
+// reconciled values are rebuilt.
+void DocumentStore::reconcileLoaded(LoadRun &run)
+{
+    Document *document = run.document;
+    const qint64 reconcileStart = run.timer.nsecsElapsed();
     {
         SilentScope silent(document);
-        reconciled = EquipmentAsset::reconcileAfterLoad(document);
+        run.reconciled = AfterLoadHooks::run(AfterLoadHooks::Stage::Reconcile, document);
     }
-    timings.reconcileAssetsNs = timer.nsecsElapsed() - reconcileStart;
+    run.timings.reconcileAssetsNs = run.timer.nsecsElapsed() - reconcileStart;
 
     bool migrated = false;
     {
@@ -891,37 +957,48 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
             migrated = unlinkStrokesDifferingFromType(document);
         }
     }
-    m_loadChangedDocument = reconciled || migrated;
+    m_loadChangedDocument = run.reconciled || migrated;
     memoryMark("after-reconcile-assets");
 
-    const qint64 csgStart = timer.nsecsElapsed();
+    const qint64 rebuildStart = run.timer.nsecsElapsed();
     {
         SilentScope silent(document);
-        AssetCsg::reconcileAfterLoad(document, {});
+        AfterLoadHooks::run(AfterLoadHooks::Stage::Rebuild, document);
     }
-    timings.reconcileCsgNs = timer.nsecsElapsed() - csgStart;
+    run.timings.reconcileCsgNs = run.timer.nsecsElapsed() - rebuildStart;
     memoryMark("after-reconcile-csg");
-    report(4, 0.6, 5);
+    run.report(4, 0.6, 5);
+}
 
-    const qint64 assetStart = timer.nsecsElapsed();
+// History: the embedded assets, the saved undo and redo steps (not after a reconcile changed
+// the document) and the view state.
+bool DocumentStore::readHistory(LoadRun &run, bool loadHistory)
+{
+    const qint64 assetStart = run.timer.nsecsElapsed();
     if (!DocumentAssetStore::load(m_db)) {
         m_lastError = DocumentAssetStore::lastError();
         return false;
     }
-    timings.assetNs = timer.nsecsElapsed() - assetStart;
+    run.timings.assetNs = run.timer.nsecsElapsed() - assetStart;
 
-    const qint64 historyStart = timer.nsecsElapsed();
-    if (loadHistory && !reconciled) {
-        if (!loadUndoRedoStacks(document)) {
+    const qint64 historyStart = run.timer.nsecsElapsed();
+    if (loadHistory && !run.reconciled) {
+        if (!loadUndoRedoStacks(run.document)) {
             return false;
         }
     }
-    timings.historyNs = timer.nsecsElapsed() - historyStart;
+    run.timings.historyNs = run.timer.nsecsElapsed() - historyStart;
 
-    applyMetadata(document);
+    applyMetadata(run.document);
+    return true;
+}
 
+void DocumentStore::finishLoad(LoadRun &run)
+{
+    Document *document = run.document;
+    const LoadTimings &timings = run.timings;
     m_loadTimings = timings;
-    if (traceLevel != 0) {
+    if (qEnvironmentVariableIntValue("TAVRIN_TRACE_STORELOAD") != 0) {
         qCDebug(lcDocumentStore).noquote().nospace()
             << "storeload sub-phases (" << timings.builtObjects << " objs): sql(read) "
             << msText(timings.sqlReadNs) << " | parse(parallel) " << msText(timings.parseNs)
@@ -943,7 +1020,6 @@ bool DocumentStore::load(Document *document, bool loadHistory, bool registerDepe
             << "[storeload-mem] load-return after-heap-compact pb=" << footprintText()
             << " MB  (this ~= live document retained bytes)";
     }
-    return true;
 }
 
 bool DocumentStore::loadUndoRedoStacks(Document *document)

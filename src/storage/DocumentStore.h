@@ -95,6 +95,19 @@ public:
     ProgressCallback progressCallback;
 
 private:
+    struct LoadRun;
+
+    // The phases of load, in order.
+    void startProgress(LoadRun &run);
+    bool readRows(LoadRun &run);
+    void parseRows(LoadRun &run);
+    bool buildObjects(LoadRun &run);
+    void linkObjects(LoadRun &run, bool registerDependencies);
+    void regenerateGeometry(LoadRun &run);
+    void reconcileLoaded(LoadRun &run);
+    bool readHistory(LoadRun &run, bool loadHistory);
+    void finishLoad(LoadRun &run);
+
     bool writeObjects(Document *document, SaveTimings &timings);
     bool writeHistory(const QString &table, const Document &document, bool redo);
     bool writeMetadata(const Document &document);

@@ -1,5 +1,7 @@
 #include "gui/canvas/CanvasPipelines.h"
 
+#include "gui/canvas/ReleaseLater.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <QtGui/private/qrhi_p.h>
@@ -15,14 +17,6 @@ template <typename T> void destroyNow(T *&resource)
 {
     delete resource; // QRhiResource's destructor releases the native objects
     resource = nullptr;
-}
-
-template <typename T> void releaseLater(T *&resource)
-{
-    if (resource) {
-        resource->deleteLater();
-        resource = nullptr;
-    }
 }
 
 QShader loadStage(const char *name)

@@ -1,6 +1,7 @@
 #include "gui/canvas/CanvasSurface.h"
 
 #include "gui/canvas/PathTessellator.h"
+#include "gui/canvas/UniformBlock.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -20,16 +21,6 @@
 namespace Tavrin {
 
 namespace {
-
-struct UniformBlock
-{
-    float mvp[16];
-    float color[4];
-    float viewportPx[2];
-    float halfWidthPx;
-    float zoom;
-};
-static_assert(sizeof(UniformBlock) == CanvasPipelines::k_uniformBlockSize);
 
 // Nearest int, halves away from zero, saturated.
 int toInt(double v)

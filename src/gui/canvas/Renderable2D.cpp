@@ -1,5 +1,7 @@
 #include "gui/canvas/Renderable2D.h"
 
+#include "gui/canvas/ReleaseLater.h"
+
 #include <QtGui/private/qrhi_p.h>
 
 #include <cmath>
@@ -9,15 +11,6 @@ namespace Tavrin {
 quint64 Renderable2D::s_zoomBuildEpoch = 0;
 
 namespace {
-
-template<typename T>
-void releaseLater(T *&resource)
-{
-    if (resource) {
-        resource->deleteLater();
-        resource = nullptr;
-    }
-}
 
 double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
 {

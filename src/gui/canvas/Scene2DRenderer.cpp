@@ -1,5 +1,7 @@
 #include "gui/canvas/Scene2DRenderer.h"
 
+#include "gui/canvas/ReleaseLater.h"
+
 #include <QElapsedTimer>
 #include <QtGui/private/qrhi_p.h>
 
@@ -11,15 +13,6 @@
 namespace Tavrin {
 
 namespace {
-
-template<typename T>
-void releaseLater(T *&resource)
-{
-    if (resource) {
-        resource->deleteLater();
-        resource = nullptr;
-    }
-}
 
 bool envInt(const char *name, int *value)
 {

@@ -1,5 +1,6 @@
 // Tessellation residency, texture upload and tile baking of the 2D renderer.
 #include "gui/canvas/PathTessellator.h"
+#include "gui/canvas/ReleaseLater.h"
 #include "gui/canvas/Scene2DRenderer.h"
 
 #include <QDir>
@@ -13,15 +14,6 @@
 namespace Tavrin {
 
 namespace {
-
-template<typename T>
-void releaseLater(T *&resource)
-{
-    if (resource) {
-        resource->deleteLater();
-        resource = nullptr;
-    }
-}
 
 bool envFlagOnce(const char *name)
 {

@@ -1,5 +1,7 @@
 // The frame: bring tiles up to date, cull, stream translucent geometry, draw.
+#include "gui/canvas/ReleaseLater.h"
 #include "gui/canvas/Scene2DRenderer.h"
+#include "gui/canvas/UniformBlock.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -12,16 +14,6 @@
 namespace Tavrin {
 
 namespace {
-
-struct UniformBlock
-{
-    float mvp[16];
-    float color[4];
-    float viewportPx[2];
-    float halfWidthPx;
-    float zoom;
-};
-static_assert(sizeof(UniformBlock) == CanvasPipelines::k_uniformBlockSize);
 
 UniformBlock makeBlock(const QMatrix4x4 &mvp, const QSize &pixelSize, float zoom)
 {
@@ -39,15 +31,6 @@ bool intersectsClosed(const QRectF &a, const QRectF &b)
 {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom()
         && b.top() <= a.bottom();
-}
-
-template<typename T>
-void releaseLater(T *&resource)
-{
-    if (resource) {
-        resource->deleteLater();
-        resource = nullptr;
-    }
 }
 
 // Zoom builders, and re-uploads of textures that already exist, each get this much time per

@@ -174,7 +174,7 @@ ObjectType *ensureEquipmentObjectType(Document *document, const QString &typeNam
             applyCatalogueColours(type, typeName);
         }
         mergeMissingSeedLeaves(type, catalogue, typeName);
-        upgradeLegacySeedFlags(type, typeName, nullptr);
+        upgradeLegacySeedFlagSchema(type, typeName, nullptr);
     } else {
         if (!seed) {
             return nullptr;
@@ -295,7 +295,7 @@ void refreshInheritedSchema(ObjectType *type)
     }
     if (seeded) {
         for (ObjectType *member : chain) {
-            upgradeLegacySeedFlags(member, seedName, nullptr);
+            upgradeLegacySeedFlagSchema(member, seedName, nullptr);
         }
     }
 }

@@ -1,16 +1,9 @@
 #include "scene/data/SeedFlagUpgradeMemo.h"
 
 #include "core/AttributeDefinition.h"
-#include "core/AttributeLink.h"
-#include "core/Document.h"
 #include "core/DocumentObject.h"
-#include "core/VariantCompare.h"
-#include "scene/data/Asset.h"
-#include "scene/data/EquipmentAsset.h"
 #include "scene/data/EquipmentSchemaSeed.h"
 #include "scene/data/ObjectType.h"
-
-#include <cstring>
 
 namespace Tavrin {
 
@@ -113,74 +106,6 @@ quint64 identityOf(const SchemaRef &schema)
     return quint64(quintptr(schema.definitions.get()));
 }
 
-bool inheritsClass(const QObject *object, const char *className)
-{
-    for (const QMetaObject *mo = object->metaObject(); mo; mo = mo->superClass()) {
-        if (std::strcmp(mo->className(), className) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-Asset *definitionAssetOf(DocumentObject *instance)
-{
-    const auto *link = dynamic_cast<const AttributeLink *>(
-        instance->attributeByName(QStringLiteral("DefinitionAsset")));
-    if (!link) {
-        return nullptr;
-    }
-    if (DocumentObject *target = link->target()) {
-        return qobject_cast<Asset *>(target);
-    }
-    Document *document = instance->document();
-    if (link->targetId().isNull() || !document) {
-        return nullptr;
-    }
-    return qobject_cast<Asset *>(document->findObject(link->targetId()));
-}
-
-bool differ(const QVariant &a, const QVariant &b)
-{
-    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double) {
-        return a.toDouble() != b.toDouble();
-    }
-    return !variantsEqual(a, b);
-}
-
-bool takeAssetValues(DocumentObject *object, const std::vector<AttributeDefinition> &schema,
-                     const QList<QString> &keys, bool changed)
-{
-    // The equipment instance class sits above this library; it is recognised by class name.
-    if (!inheritsClass(object, "Tavrin::AssetInstance")) {
-        return changed;
-    }
-    Asset *asset = definitionAssetOf(object);
-    if (!asset) {
-        return changed;
-    }
-    bool result = changed;
-    for (const QString &key : keys) {
-        if (EquipmentAsset::ownershipScope(schema, key) == 0) {
-            continue;
-        }
-        const Attribute *source = asset->attributeByName(key);
-        if (!source) {
-            continue;
-        }
-        const QVariant assetValue = source->toVariant();
-        if (!assetValue.isValid()) {
-            continue;
-        }
-        const Attribute *own = object->attributeByName(key);
-        const QVariant ownValue = own ? own->toVariant() : QVariant();
-        if (differ(assetValue, ownValue) && EquipmentAsset::setBagValue(object, key, assetValue)) {
-            result = true;
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 int legacySeedFlagRowCount()
@@ -192,9 +117,12 @@ int legacySeedFlagRowCount()
     return count;
 }
 
-bool upgradeLegacySeedFlags(DocumentObject *object, const QString &seedTypeName,
-                            SeedFlagUpgradeMemo *memo)
+bool upgradeLegacySeedFlagSchema(DocumentObject *object, const QString &seedTypeName,
+                                 SeedFlagUpgradeMemo *memo, QList<QString> *takeKeysOut)
 {
+    if (takeKeysOut) {
+        takeKeysOut->clear();
+    }
     if (!object) {
         return false;
     }
@@ -217,8 +145,10 @@ bool upgradeLegacySeedFlags(DocumentObject *object, const QString &seedTypeName,
                 if (hit->changed) {
                     object->applySchemaRef(hit->after);
                 }
-                return takeAssetValues(object, object->schemaDefinitions(), hit->takeKeys,
-                                       hit->changed);
+                if (takeKeysOut) {
+                    *takeKeysOut = hit->takeKeys;
+                }
+                return hit->changed;
             }
         }
         schema = object->schemaDefinitions();
@@ -273,7 +203,10 @@ bool upgradeLegacySeedFlags(DocumentObject *object, const QString &seedTypeName,
         }
         memo->entries.insert({seedTypeName, identityOf(before)}, entry);
     }
-    return takeAssetValues(object, schema, takeKeys, changed);
+    if (takeKeysOut) {
+        *takeKeysOut = takeKeys;
+    }
+    return changed;
 }
 
 } // namespace Tavrin

@@ -31,12 +31,13 @@ struct SeedFlagUpgradeMemo
 
 // Brings the object's stored schema in line with the seed type's current leaf flags (editor
 // visibility, read-only, placed-copy scope) for the leaves older releases stored differently,
-// hides such leaves the seed no longer has, and lets a placed copy take its asset's value for
-// the leaves that now belong to the asset. Object types keep their schema in AttributeSchema;
-// other objects in their shared instance schema. The memo may be null. True when the schema
-// changed or a value was taken. Changes land in the caller's open transaction, if any.
-bool upgradeLegacySeedFlags(DocumentObject *object, const QString &seedTypeName,
-                            SeedFlagUpgradeMemo *memo);
+// and hides such leaves the seed no longer has. Object types keep their schema in
+// AttributeSchema; other objects in their shared instance schema. The memo may be null. True
+// when the schema changed. takeKeys, when given, receives the leaves whose asset values a placed
+// copy now takes; taking them is upgradeLegacySeedFlags' part (scene/assets/SeedFlagUpgrade.h).
+// Changes land in the caller's open transaction, if any.
+bool upgradeLegacySeedFlagSchema(DocumentObject *object, const QString &seedTypeName,
+                                 SeedFlagUpgradeMemo *memo, QList<QString> *takeKeys = nullptr);
 
 // The number of (seed type, leaf) rows the upgrade knows.
 int legacySeedFlagRowCount();

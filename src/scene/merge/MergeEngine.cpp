@@ -9,7 +9,7 @@
 #include "core/DocumentObjectFactory.h"
 #include "core/SoftAssert.h"
 #include "core/Transaction.h"
-#include "scene/data/Asset.h"
+#include "scene/data/TransientEditHost.h"
 #include "scene/objects/2d/DataTagInstance.h"
 #include "scene/objects/2d/DimensionObject.h"
 #include "scene/objects/2d/ScheduleTableObject.h"
@@ -29,12 +29,6 @@ const QString kModifiedAt = QStringLiteral("ModifiedAt");
 const QString kSortKey = QStringLiteral("SortKey");
 const QString kLinkKind = QStringLiteral("AttributeLink");
 const QString kLinkListKind = QStringLiteral("AttributeLinkList");
-
-bool isTransientEditHost(const DocumentObject *object)
-{
-    return qobject_cast<const Asset *>(object) &&
-           object->property("tavrinTransientEditHost").isValid();
-}
 
 bool takesPart(const DocumentObject *object)
 {
@@ -385,8 +379,7 @@ int MergeEngine::apply(Document *current, const Document *incoming, const MergeR
             continue;
         }
         const QVariantMap state = object->attributesToVariantMap();
-        copy->materializeDynamicAttributes(state);
-        copy->attributesFromVariantMap(state);
+        copy->restoreState(state);
         copy->setId(object->id());
         created.push_back(current->addObject(std::move(copy)));
         ++changes;

@@ -451,8 +451,7 @@ std::unique_ptr<SceneObject> SceneObject::createUnaddedClone() const
     }
     std::unique_ptr<SceneObject> clone(static_cast<SceneObject *>(made.release()));
     const QVariantMap state = attributesToVariantMap();
-    clone->materializeDynamicAttributes(state);
-    clone->attributesFromVariantMap(state);
+    clone->restoreState(state);
     clone->sortKey().fromVariant(QString()); // the copy gets its own stacking key
     return clone;
 }

@@ -2,7 +2,7 @@
 // own hangs, the mount frame from the fixture asset, and the pose of its orientation frame.
 #include "core/Document.h"
 #include "scene/data/Asset.h"
-#include "scene/data/AssetOrigin.h"
+#include "scene/data/AssetOriginValues.h"
 #include "scene/data/Connection.h"
 #include "scene/data/SceneDataTypes.h"
 #include "scene/objects/SceneObjectTypes.h"

@@ -2,7 +2,7 @@
 
 #include "core/Document.h"
 #include "scene/data/Asset.h"
-#include "scene/data/AssetOrigin.h"
+#include "scene/data/AssetOriginValues.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/AssetInstance.h"
 #include "scene/objects/other/LightingAccessory.h"

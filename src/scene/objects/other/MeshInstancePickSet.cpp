@@ -51,6 +51,61 @@ double squaredBoxDistance(const glm::dvec3 &p, const glm::dvec3 &lo, const glm::
     return glm::dot(diff, diff);
 }
 
+// Walks the box hierarchy from the root, nearer child first: keyOf gives a node's key (ray
+// entry or squared distance), reached says whether a child with that key is walked at all,
+// pruned drops a pending node once it can no longer hold a better row, and visit sees every row
+// of each leaf reached.
+template <typename KeyOf, typename Reached, typename Pruned, typename Visit>
+void walkNearestFirst(const BoxBvh &bvh, double rootKey, const KeyOf &keyOf,
+                      const Reached &reached, const Pruned &pruned, const Visit &visit)
+{
+    struct Item
+    {
+        qint32 node;
+        double key;
+    };
+    Item stack[kStackCapacity];
+    int top = 0;
+    stack[top++] = {0, rootKey};
+    while (top > 0) {
+        Item &slot = stack[top - 1];
+        if (pruned(slot.key)) {
+            --top;
+            continue;
+        }
+        const BoxBvh::Node &node = bvh.nodes[std::size_t(slot.node)];
+        if (node.left < 0) {
+            --top;
+            for (qint32 i = node.first; i < node.first + node.count; ++i) {
+                visit(bvh.order[std::size_t(i)]);
+            }
+            continue;
+        }
+        const qint32 l = node.left;
+        const qint32 r = node.left + 1;
+        const double kl = keyOf(bvh.nodes[std::size_t(l)]);
+        const double kr = keyOf(bvh.nodes[std::size_t(r)]);
+        const bool walkLeft = reached(kl);
+        const bool walkRight = reached(kr);
+        if (walkLeft && walkRight) {
+            // The nearer child goes on top; on a tie the left one.
+            if (kl <= kr) {
+                slot = {r, kr};
+                stack[top++] = {l, kl};
+            } else {
+                slot = {l, kl};
+                stack[top++] = {r, kr};
+            }
+        } else if (walkLeft) {
+            slot = {l, kl};
+        } else if (walkRight) {
+            slot = {r, kr};
+        } else {
+            --top;
+        }
+    }
+}
+
 } // namespace
 
 MeshInstancePick MeshInstancePickSet::makeRow(std::shared_ptr<const MeshBvh> mesh,
@@ -197,51 +252,16 @@ double MeshInstancePickSet::pickBvh(const glm::dvec3 &origin, const glm::dvec3 &
         const double rootEntry =
             BoxBvh::rayAabbEntry(origin, direction, bvh.nodes[0].min, bvh.nodes[0].max);
         if (rootEntry >= 0.0) {
-            struct Item
-            {
-                qint32 node;
-                double entry;
-            };
-            Item stack[kStackCapacity];
-            int top = 0;
-            stack[top++] = {0, rootEntry};
-            while (top > 0) {
-                Item &slot = stack[top - 1];
-                if (best >= 0.0 && slot.entry > best + std::max(std::abs(best), 1.0) * 1e-6) {
-                    --top;
-                    continue;
-                }
-                const BoxBvh::Node &node = bvh.nodes[std::size_t(slot.node)];
-                if (node.left < 0) {
-                    --top;
-                    for (qint32 i = node.first; i < node.first + node.count; ++i) {
-                        consider(bvh.order[std::size_t(i)]);
-                    }
-                    continue;
-                }
-                const qint32 l = node.left;
-                const qint32 r = node.left + 1;
-                const double el =
-                    BoxBvh::rayAabbEntry(origin, direction, bvh.nodes[l].min, bvh.nodes[l].max);
-                const double er =
-                    BoxBvh::rayAabbEntry(origin, direction, bvh.nodes[r].min, bvh.nodes[r].max);
-                if (el >= 0.0 && er >= 0.0) {
-                    // The nearer child goes on top; on a tie the left one.
-                    if (el <= er) {
-                        slot = {r, er};
-                        stack[top++] = {l, el};
-                    } else {
-                        slot = {l, el};
-                        stack[top++] = {r, er};
-                    }
-                } else if (el >= 0.0) {
-                    slot = {l, el};
-                } else if (er >= 0.0) {
-                    slot = {r, er};
-                } else {
-                    --top;
-                }
-            }
+            walkNearestFirst(
+                bvh, rootEntry,
+                [&](const BoxBvh::Node &node) {
+                    return BoxBvh::rayAabbEntry(origin, direction, node.min, node.max);
+                },
+                [](double entry) { return entry >= 0.0; },
+                [&](double entry) {
+                    return best >= 0.0 && entry > best + std::max(std::abs(best), 1.0) * 1e-6;
+                },
+                consider);
         }
     }
     if (bestRow == kNoRow || !(best > 0.0)) {
@@ -302,40 +322,11 @@ double MeshInstancePickSet::nearestBoxPoint(const glm::dvec3 &p, glm::dvec3 &nea
         consider(r);
     }
     if (!bvh.nodes.empty()) {
-        struct Item
-        {
-            qint32 node;
-            double dist;
-        };
-        Item stack[kStackCapacity];
-        int top = 0;
-        stack[top++] = {0, squaredBoxDistance(p, bvh.nodes[0].min, bvh.nodes[0].max)};
-        while (top > 0) {
-            Item &slot = stack[top - 1];
-            if (!(best < 0.0 || slot.dist <= best)) {
-                --top;
-                continue;
-            }
-            const BoxBvh::Node &node = bvh.nodes[std::size_t(slot.node)];
-            if (node.left < 0) {
-                --top;
-                for (qint32 i = node.first; i < node.first + node.count; ++i) {
-                    consider(bvh.order[std::size_t(i)]);
-                }
-                continue;
-            }
-            const qint32 l = node.left;
-            const qint32 r = node.left + 1;
-            const double dl = squaredBoxDistance(p, bvh.nodes[l].min, bvh.nodes[l].max);
-            const double dr = squaredBoxDistance(p, bvh.nodes[r].min, bvh.nodes[r].max);
-            if (dl <= dr) {
-                slot = {r, dr};
-                stack[top++] = {l, dl};
-            } else {
-                slot = {l, dl};
-                stack[top++] = {r, dr};
-            }
-        }
+        walkNearestFirst(
+            bvh, squaredBoxDistance(p, bvh.nodes[0].min, bvh.nodes[0].max),
+            [&](const BoxBvh::Node &node) { return squaredBoxDistance(p, node.min, node.max); },
+            [](double) { return true; }, [&](double dist) { return !(best < 0.0 || dist <= best); },
+            consider);
     }
     if (bestRow == kNoRow || best < 0.0) {
         return -1.0;
