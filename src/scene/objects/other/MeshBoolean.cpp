@@ -1,10 +1,15 @@
 #include "scene/objects/other/MeshBoolean.h"
 
+#include "scene/objects/other/BoxBvh.h"
+#include "scene/objects/other/MeshBooleanMend.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <iterator>
-#include <memory>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
 #include <utility>
 
 namespace Tavrin::MeshBoolean {
@@ -39,15 +44,6 @@ struct Polygon
 };
 
 using PolygonList = std::vector<Polygon>;
-
-struct Budget
-{
-    quint64 used = 0;
-    quint64 limit = 0;
-
-    bool exceeded() const { return limit != 0 && used > limit; }
-    void spend(std::size_t steps) { used += quint64(steps); }
-};
 
 enum : int { Coplanar = 0, Front = 1, Back = 2, Spanning = 3 };
 
@@ -124,174 +120,6 @@ void splitPolygon(const Plane &plane, Polygon &&polygon, PolygonList &coplanarFr
     }
 }
 
-// A BSP tree whose walks all use explicit stacks, so degenerate trees as deep as the polygon
-// count cannot exhaust the thread's stack.
-struct Node
-{
-    Plane plane;
-    std::unique_ptr<Node> front;
-    std::unique_ptr<Node> back;
-    PolygonList polygons;
-
-    Node() = default;
-    Node(const Node &) = delete;
-    Node &operator=(const Node &) = delete;
-
-    ~Node()
-    {
-        std::vector<std::unique_ptr<Node>> stack;
-        if (front) {
-            stack.push_back(std::move(front));
-        }
-        if (back) {
-            stack.push_back(std::move(back));
-        }
-        while (!stack.empty()) {
-            std::unique_ptr<Node> node = std::move(stack.back());
-            stack.pop_back();
-            if (node->front) {
-                stack.push_back(std::move(node->front));
-            }
-            if (node->back) {
-                stack.push_back(std::move(node->back));
-            }
-        }
-    }
-
-    void build(PolygonList &&list, Budget &budget)
-    {
-        std::vector<std::pair<Node *, PolygonList>> stack;
-        stack.emplace_back(this, std::move(list));
-        while (!stack.empty()) {
-            if (budget.exceeded()) {
-                return;
-            }
-            Node *node = stack.back().first;
-            PolygonList polys = std::move(stack.back().second);
-            stack.pop_back();
-            if (polys.empty()) {
-                continue;
-            }
-            budget.spend(polys.size());
-            if (!node->plane.set) {
-                node->plane = polys.front().plane;
-            }
-            PolygonList frontList;
-            PolygonList backList;
-            for (Polygon &p : polys) {
-                splitPolygon(node->plane, std::move(p), node->polygons, node->polygons, frontList,
-                             backList);
-            }
-            if (!backList.empty()) {
-                if (!node->back) {
-                    node->back = std::make_unique<Node>();
-                }
-                stack.emplace_back(node->back.get(), std::move(backList));
-            }
-            if (!frontList.empty()) {
-                if (!node->front) {
-                    node->front = std::make_unique<Node>();
-                }
-                stack.emplace_back(node->front.get(), std::move(frontList));
-            }
-        }
-    }
-
-    void invert()
-    {
-        std::vector<Node *> stack{this};
-        while (!stack.empty()) {
-            Node *node = stack.back();
-            stack.pop_back();
-            for (Polygon &p : node->polygons) {
-                p.flip();
-            }
-            node->plane.flip();
-            std::swap(node->front, node->back);
-            if (node->front) {
-                stack.push_back(node->front.get());
-            }
-            if (node->back) {
-                stack.push_back(node->back.get());
-            }
-        }
-    }
-
-    // The parts of the polygons that lie outside this tree's solid.
-    PolygonList clipPolygons(PolygonList &&list, Budget &budget) const
-    {
-        PolygonList output;
-        std::vector<std::pair<const Node *, PolygonList>> stack;
-        stack.emplace_back(this, std::move(list));
-        while (!stack.empty()) {
-            if (budget.exceeded()) {
-                break;
-            }
-            const Node *node = stack.back().first;
-            PolygonList polys = std::move(stack.back().second);
-            stack.pop_back();
-            if (!node->plane.set) {
-                std::move(polys.begin(), polys.end(), std::back_inserter(output));
-                continue;
-            }
-            budget.spend(polys.size());
-            PolygonList frontList;
-            PolygonList backList;
-            for (Polygon &p : polys) {
-                splitPolygon(node->plane, std::move(p), frontList, backList, frontList, backList);
-            }
-            if (!backList.empty() && node->back) {
-                stack.emplace_back(node->back.get(), std::move(backList));
-            }
-            if (!frontList.empty()) {
-                if (node->front) {
-                    stack.emplace_back(node->front.get(), std::move(frontList));
-                } else {
-                    std::move(frontList.begin(), frontList.end(), std::back_inserter(output));
-                }
-            }
-        }
-        return output;
-    }
-
-    void clipTo(const Node &other, Budget &budget)
-    {
-        std::vector<Node *> stack{this};
-        while (!stack.empty()) {
-            if (budget.exceeded()) {
-                return;
-            }
-            Node *node = stack.back();
-            stack.pop_back();
-            node->polygons = other.clipPolygons(std::move(node->polygons), budget);
-            if (node->back) {
-                stack.push_back(node->back.get());
-            }
-            if (node->front) {
-                stack.push_back(node->front.get());
-            }
-        }
-    }
-
-    PolygonList allPolygons() const
-    {
-        PolygonList out;
-        std::vector<const Node *> stack{this};
-        while (!stack.empty()) {
-            const Node *node = stack.back();
-            stack.pop_back();
-            out.insert(out.end(), node->polygons.begin(), node->polygons.end());
-            if (node->back) {
-                stack.push_back(node->back.get());
-            }
-            if (node->front) {
-                stack.push_back(node->front.get());
-            }
-        }
-        return out;
-    }
-};
-
 PolygonList toPolygons(const std::vector<glm::dvec3> &soup)
 {
     PolygonList out;
@@ -302,8 +130,9 @@ PolygonList toPolygons(const std::vector<glm::dvec3> &soup)
         const glm::dvec3 &c = soup[i + 2];
         const glm::dvec3 x = glm::cross(b - a, c - a);
         const double len = glm::length(x);
-        // The negated test also drops triangles whose cross product is NaN.
-        if (!(len >= 1e-12)) {
+        // The negated test also drops triangles whose cross product is NaN; an infinite corner
+        // has no place in a solid either.
+        if (!(len >= 1e-12) || !std::isfinite(len)) {
             continue;
         }
         Polygon p;
@@ -316,6 +145,398 @@ PolygonList toPolygons(const std::vector<glm::dvec3> &soup)
     return out;
 }
 
+// One operand ready for queries: its triangles with their boxes (grown by the classification
+// tolerance) in a bounding-volume hierarchy.
+struct Solid
+{
+    PolygonList triangles;
+    std::vector<glm::dvec3> mins;
+    std::vector<glm::dvec3> maxs;
+    BoxBvh tree;
+    double scale = 1.0;
+
+    void build(PolygonList &&list, Budget &budget)
+    {
+        triangles = std::move(list);
+        const std::size_t n = triangles.size();
+        mins.resize(n);
+        maxs.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto &v = triangles[i].vertices;
+            mins[i] = glm::min(glm::min(v[0], v[1]), v[2]) - glm::dvec3(kEps);
+            maxs[i] = glm::max(glm::max(v[0], v[1]), v[2]) + glm::dvec3(kEps);
+            for (const glm::dvec3 &p : v) {
+                scale = std::max(scale, std::max(std::abs(p.x), std::max(std::abs(p.y),
+                                                                          std::abs(p.z))));
+            }
+        }
+        std::vector<quint32> indices(n);
+        std::iota(indices.begin(), indices.end(), 0u);
+        tree.buildTree(indices, mins, maxs);
+        // The hierarchy sorts every triangle once per level.
+        budget.spend(n * std::size_t(1 + std::log2(double(n) + 1.0)));
+    }
+};
+
+int classify(const Plane &plane, const glm::dvec3 &p)
+{
+    const double d = glm::dot(plane.normal, p) - plane.w;
+    return d < -kEps ? Back : (d > kEps ? Front : Coplanar);
+}
+
+int classifyAll(const Plane &plane, const std::vector<glm::dvec3> &vertices)
+{
+    int code = 0;
+    for (const glm::dvec3 &p : vertices) {
+        code |= classify(plane, p);
+    }
+    return code;
+}
+
+// Pairs of triangles that may cross or touch: boxes overlap and neither lies strictly on one
+// side of the other's plane. Listed for both operands.
+void findCandidates(const Solid &a, const Solid &b, std::vector<std::vector<quint32>> &ofA,
+                    std::vector<std::vector<quint32>> &ofB, Budget &budget)
+{
+    ofA.assign(a.triangles.size(), {});
+    ofB.assign(b.triangles.size(), {});
+    if (b.tree.nodes.empty()) {
+        return;
+    }
+    std::vector<int> stack;
+    for (quint32 i = 0; i < a.triangles.size() && !budget.exceeded(); ++i) {
+        const glm::dvec3 &lo = a.mins[i];
+        const glm::dvec3 &hi = a.maxs[i];
+        stack.assign(1, 0);
+        while (!stack.empty()) {
+            const BoxBvh::Node &node = b.tree.nodes[std::size_t(stack.back())];
+            stack.pop_back();
+            budget.spend(1);
+            if (hi.x < node.min.x || hi.y < node.min.y || hi.z < node.min.z ||
+                lo.x > node.max.x || lo.y > node.max.y || lo.z > node.max.z) {
+                continue;
+            }
+            if (node.left >= 0) {
+                stack.push_back(node.left);
+                stack.push_back(node.left + 1);
+                continue;
+            }
+            for (int k = node.first; k < node.first + node.count; ++k) {
+                const quint32 j = b.tree.order[std::size_t(k)];
+                budget.spend(1);
+                const glm::dvec3 &bl = b.mins[j];
+                const glm::dvec3 &bh = b.maxs[j];
+                if (hi.x < bl.x || hi.y < bl.y || hi.z < bl.z || lo.x > bh.x || lo.y > bh.y ||
+                    lo.z > bh.z) {
+                    continue;
+                }
+                const Polygon &ta = a.triangles[i];
+                const Polygon &tb = b.triangles[j];
+                const int codeA = classifyAll(tb.plane, ta.vertices);
+                const int codeB = classifyAll(ta.plane, tb.vertices);
+                if (codeA == Front || codeA == Back || codeB == Front || codeB == Back) {
+                    continue;
+                }
+                ofA[i].push_back(j);
+                ofB[j].push_back(i);
+            }
+        }
+    }
+}
+
+enum class Where { Outside, Inside, SameFacing, OppositeFacing };
+
+// Inside or outside the solid by the parity of ray crossings. A ray that starts on the surface
+// or passes near an edge of a triangle gives no clear answer, so the next direction is tried.
+bool insideSolid(const Solid &solid, const glm::dvec3 &origin, Budget &budget)
+{
+    static const glm::dvec3 kDirections[] = {
+        glm::normalize(glm::dvec3(0.5377, 0.3119, 0.7834)),
+        glm::normalize(glm::dvec3(-0.6213, 0.7071, 0.2371)),
+        glm::normalize(glm::dvec3(0.1127, -0.8391, -0.5323)),
+        glm::normalize(glm::dvec3(-0.4419, -0.2713, 0.8551)),
+        glm::normalize(glm::dvec3(0.8867, -0.3797, 0.2639)),
+    };
+    if (solid.tree.nodes.empty()) {
+        return false;
+    }
+    const double tEps = 1e-9 * solid.scale;
+    bool inside = false;
+    std::vector<int> stack;
+    for (const glm::dvec3 &d : kDirections) {
+        int crossings = 0;
+        bool unclear = false;
+        stack.assign(1, 0);
+        while (!stack.empty() && !unclear) {
+            const BoxBvh::Node &node = solid.tree.nodes[std::size_t(stack.back())];
+            stack.pop_back();
+            budget.spend(1);
+            if (BoxBvh::rayAabbEntry(origin, d, node.min, node.max) < 0.0) {
+                continue;
+            }
+            if (node.left >= 0) {
+                stack.push_back(node.left);
+                stack.push_back(node.left + 1);
+                continue;
+            }
+            for (int k = node.first; k < node.first + node.count && !unclear; ++k) {
+                const auto &v = solid.triangles[solid.tree.order[std::size_t(k)]].vertices;
+                budget.spend(1);
+                const glm::dvec3 e1 = v[1] - v[0];
+                const glm::dvec3 e2 = v[2] - v[0];
+                const glm::dvec3 pv = glm::cross(d, e2);
+                const double det = glm::dot(e1, pv);
+                const glm::dvec3 tv = origin - v[0];
+                if (std::abs(det) <= 1e-12 * glm::length(e1) * glm::length(e2)) {
+                    // Parallel: only a ray running inside the triangle's plane is unclear.
+                    const glm::dvec3 n = glm::cross(e1, e2);
+                    const double len = glm::length(n);
+                    if (len > 0.0 && std::abs(glm::dot(n, tv)) / len <= tEps) {
+                        unclear = true;
+                    }
+                    continue;
+                }
+                const double inv = 1.0 / det;
+                const double u = glm::dot(tv, pv) * inv;
+                if (u < -1e-9 || u > 1.0 + 1e-9) {
+                    continue;
+                }
+                const glm::dvec3 qv = glm::cross(tv, e1);
+                const double w = glm::dot(d, qv) * inv;
+                if (w < -1e-9 || u + w > 1.0 + 1e-9) {
+                    continue;
+                }
+                const double t = glm::dot(e2, qv) * inv;
+                if (t < -tEps) {
+                    continue;
+                }
+                if (t <= tEps || u < 1e-9 || w < 1e-9 || u + w > 1.0 - 1e-9) {
+                    unclear = true;
+                    continue;
+                }
+                ++crossings;
+            }
+        }
+        inside = (crossings & 1) != 0;
+        if (!unclear) {
+            break;
+        }
+    }
+    return inside;
+}
+
+glm::dvec3 centroid(const std::vector<glm::dvec3> &vertices)
+{
+    // Area-weighted, so that a piece with collinear runs still yields an interior point.
+    glm::dvec3 sum(0.0);
+    double weight = 0.0;
+    for (std::size_t k = 1; k + 1 < vertices.size(); ++k) {
+        const double area =
+            glm::length(glm::cross(vertices[k] - vertices[0], vertices[k + 1] - vertices[0]));
+        sum += area * (vertices[0] + vertices[k] + vertices[k + 1]) / 3.0;
+        weight += area;
+    }
+    if (weight <= 0.0) {
+        for (const glm::dvec3 &p : vertices) {
+            sum += p;
+        }
+        return sum / double(vertices.size());
+    }
+    return sum / weight;
+}
+
+bool insideTriangle(const std::vector<glm::dvec3> &v, const glm::dvec3 &normal,
+                    const glm::dvec3 &p)
+{
+    for (int k = 0; k < 3; ++k) {
+        const glm::dvec3 &a = v[std::size_t(k)];
+        const glm::dvec3 &b = v[std::size_t((k + 1) % 3)];
+        if (glm::dot(glm::cross(b - a, p - a), normal) < 0.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool samePlane(std::vector<Plane> &planes, const Plane &plane)
+{
+    for (const Plane &q : planes) {
+        const double d = glm::dot(q.normal, plane.normal);
+        if ((d > 1.0 - 1e-12 && std::abs(q.w - plane.w) <= kEps * 1e-3) ||
+            (d < -1.0 + 1e-12 && std::abs(q.w + plane.w) <= kEps * 1e-3)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What an operand keeps of its own surface, given where a piece lies relative to the other.
+bool keeps(Op op, bool first, Where where)
+{
+    switch (op) {
+    case Op::Union:
+        return where == Where::Outside || (first && where == Where::SameFacing);
+    case Op::Intersection:
+        return where == Where::Inside || (first && where == Where::SameFacing);
+    case Op::Difference:
+        return first ? (where == Where::Outside || where == Where::OppositeFacing)
+                     : where == Where::Inside;
+    }
+    return false;
+}
+
+// The kept pieces of one operand's surface against the other solid. Triangles that touch
+// nothing of the other are classified a connected patch at a time; touched ones are cut by
+// the planes of the triangles they meet (by the edges of those lying in their own plane), so
+// no piece is crossed by the other surface, and each piece is classified alone.
+void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
+                const std::vector<std::vector<quint32>> &candidates, std::vector<Piece> &out,
+                Budget &budget)
+{
+    const bool flipped = op == Op::Difference && !first;
+    const auto addPiece = [&](std::vector<glm::dvec3> &&vertices, const glm::dvec3 &normal) {
+        Piece piece;
+        piece.vertices = std::move(vertices);
+        piece.normal = normal;
+        if (flipped) {
+            std::reverse(piece.vertices.begin(), piece.vertices.end());
+            piece.normal = -piece.normal;
+        }
+        out.push_back(std::move(piece));
+    };
+
+    // Untouched triangles: patches joined across shared edges (exact corner positions).
+    const std::size_t n = self.triangles.size();
+    struct PointHash
+    {
+        std::size_t operator()(const glm::dvec3 &p) const
+        {
+            quint64 bits[3];
+            std::memcpy(bits, &p, sizeof bits);
+            return std::size_t((bits[0] * 0x9E3779B97F4A7C15ull) ^
+                               (bits[1] * 0xC2B2AE3D27D4EB4Full) ^
+                               (bits[2] * 0x165667B19E3779F9ull));
+        }
+    };
+    std::unordered_map<glm::dvec3, quint32, PointHash> ids;
+    std::unordered_map<quint64, quint32> edgeOwner;
+    std::vector<quint32> patch(n);
+    std::iota(patch.begin(), patch.end(), 0u);
+    const auto findPatch = [&](quint32 x) {
+        while (patch[x] != x) {
+            patch[x] = patch[patch[x]];
+            x = patch[x];
+        }
+        return x;
+    };
+    ids.reserve(n);
+    edgeOwner.reserve(n * 2);
+    for (quint32 i = 0; i < n; ++i) {
+        if (!candidates[i].empty()) {
+            continue;
+        }
+        quint32 corner[3];
+        for (int k = 0; k < 3; ++k) {
+            corner[k] = ids.emplace(self.triangles[i].vertices[std::size_t(k)], quint32(ids.size()))
+                            .first->second;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const quint32 a = std::min(corner[k], corner[(k + 1) % 3]);
+            const quint32 b = std::max(corner[k], corner[(k + 1) % 3]);
+            const auto it = edgeOwner.emplace((quint64(a) << 32) | b, i);
+            if (!it.second) {
+                patch[findPatch(i)] = findPatch(it.first->second);
+            }
+        }
+    }
+    budget.spend(n);
+    std::vector<qint8> patchKept(n, -1);
+    for (quint32 i = 0; i < n && !budget.exceeded(); ++i) {
+        if (!candidates[i].empty()) {
+            continue;
+        }
+        const quint32 root = findPatch(i);
+        if (patchKept[root] < 0) {
+            const bool inside = insideSolid(other, centroid(self.triangles[i].vertices), budget);
+            patchKept[root] = keeps(op, first, inside ? Where::Inside : Where::Outside) ? 1 : 0;
+        }
+        if (patchKept[root] == 1) {
+            std::vector<glm::dvec3> vertices = self.triangles[i].vertices;
+            addPiece(std::move(vertices), self.triangles[i].plane.normal);
+        }
+    }
+
+    // Touched triangles: cut, then classify every piece.
+    std::vector<Plane> cuts;
+    std::vector<quint32> flat;
+    PolygonList pieces;
+    PolygonList next;
+    for (quint32 i = 0; i < n && !budget.exceeded(); ++i) {
+        if (candidates[i].empty()) {
+            continue;
+        }
+        const Polygon &tri = self.triangles[i];
+        cuts.clear();
+        flat.clear();
+        for (const quint32 j : candidates[i]) {
+            const Polygon &o = other.triangles[j];
+            if (classifyAll(tri.plane, o.vertices) == Coplanar &&
+                classifyAll(o.plane, tri.vertices) == Coplanar) {
+                flat.push_back(j);
+                for (int k = 0; k < 3; ++k) {
+                    const glm::dvec3 &a = o.vertices[std::size_t(k)];
+                    const glm::dvec3 &b = o.vertices[std::size_t((k + 1) % 3)];
+                    const glm::dvec3 outward = glm::cross(b - a, o.plane.normal);
+                    const double len = glm::length(outward);
+                    if (len <= 0.0) {
+                        continue;
+                    }
+                    Plane edge;
+                    edge.normal = outward / len;
+                    edge.w = glm::dot(edge.normal, a);
+                    edge.set = true;
+                    if (!samePlane(cuts, edge)) {
+                        cuts.push_back(edge);
+                    }
+                }
+            } else if (!samePlane(cuts, o.plane)) {
+                cuts.push_back(o.plane);
+            }
+        }
+        pieces.assign(1, tri);
+        for (const Plane &cut : cuts) {
+            next.clear();
+            budget.spend(pieces.size());
+            for (Polygon &piece : pieces) {
+                splitPolygon(cut, std::move(piece), next, next, next, next);
+            }
+            std::swap(pieces, next);
+        }
+        for (Polygon &piece : pieces) {
+            const glm::dvec3 c = centroid(piece.vertices);
+            Where where = Where::Outside;
+            bool onFlat = false;
+            for (const quint32 j : flat) {
+                const Polygon &o = other.triangles[j];
+                budget.spend(1);
+                if (insideTriangle(o.vertices, o.plane.normal, c)) {
+                    where = glm::dot(o.plane.normal, tri.plane.normal) > 0.0
+                                ? Where::SameFacing
+                                : Where::OppositeFacing;
+                    onFlat = true;
+                    break;
+                }
+            }
+            if (!onFlat) {
+                where = insideSolid(other, c, budget) ? Where::Inside : Where::Outside;
+            }
+            if (keeps(op, first, where)) {
+                addPiece(std::move(piece.vertices), tri.plane.normal);
+            }
+        }
+    }
+}
+
 QString budgetMessage(quint64 limit)
 {
     return QStringLiteral("MeshBoolean: CSG work exceeded the budget of ") +
@@ -324,7 +545,27 @@ QString budgetMessage(quint64 limit)
                           "complex)");
 }
 
-PolygonList foldPolygons(Op op, std::vector<PolygonList> &&lists, Budget &budget, QString &error)
+// One fold step: the closed surface of (a op b) as a welded, edge-paired soup.
+std::vector<glm::dvec3> combine(Op op, PolygonList &&a, PolygonList &&b, Budget &budget)
+{
+    Solid first;
+    Solid second;
+    first.build(std::move(a), budget);
+    second.build(std::move(b), budget);
+    std::vector<std::vector<quint32>> ofFirst;
+    std::vector<std::vector<quint32>> ofSecond;
+    findCandidates(first, second, ofFirst, ofSecond, budget);
+    std::vector<Piece> pieces;
+    keptPieces(op, true, first, second, ofFirst, pieces, budget);
+    keptPieces(op, false, second, first, ofSecond, pieces, budget);
+    if (budget.exceeded()) {
+        return {};
+    }
+    return mendPieces(std::move(pieces), kEps, budget);
+}
+
+std::vector<glm::dvec3> foldPolygons(Op op, std::vector<PolygonList> &&lists, Budget &budget,
+                                     QString &error)
 {
     for (const PolygonList &list : lists) {
         if (list.empty()) {
@@ -333,74 +574,32 @@ PolygonList foldPolygons(Op op, std::vector<PolygonList> &&lists, Budget &budget
         }
     }
     PolygonList acc = std::move(lists.front());
+    std::vector<glm::dvec3> soup;
     for (std::size_t i = 1; i < lists.size(); ++i) {
-        // An empty tree clips nothing, so the clip sequences would hand back the next operand
-        // (inverted for a difference). Nothing minus or intersected with anything stays nothing.
-        if (acc.empty() && op != Op::Union) {
-            break;
-        }
-        {
-            Node a;
-            Node b;
-            a.build(std::move(acc), budget);
-            b.build(std::move(lists[i]), budget);
-            acc.clear();
-            switch (op) {
-            case Op::Union:
-                a.clipTo(b, budget);
-                b.clipTo(a, budget);
-                b.invert();
-                b.clipTo(a, budget);
-                b.invert();
-                break;
-            case Op::Difference:
-                a.invert();
-                a.clipTo(b, budget);
-                b.clipTo(a, budget);
-                b.invert();
-                b.clipTo(a, budget);
-                b.invert();
-                break;
-            case Op::Intersection:
-                a.invert();
-                b.clipTo(a, budget);
-                b.invert();
-                a.clipTo(b, budget);
-                b.clipTo(a, budget);
+        if (acc.empty()) {
+            // Nothing minus or intersected with anything stays nothing; nothing united with
+            // a solid is that solid.
+            if (op != Op::Union) {
                 break;
             }
-            if (!budget.exceeded()) {
-                a.build(b.allPolygons(), budget);
-                if (op != Op::Union) {
-                    a.invert();
-                }
-                acc = a.allPolygons();
+            acc = std::move(lists[i]);
+            soup.clear();
+            for (const Polygon &p : acc) {
+                soup.insert(soup.end(), p.vertices.begin(), p.vertices.end());
             }
+            continue;
         }
+        soup = combine(op, std::move(acc), std::move(lists[i]), budget);
         if (budget.exceeded()) {
             error = budgetMessage(budget.limit);
             return {};
         }
-    }
-    return acc;
-}
-
-std::vector<glm::dvec3> triangulate(const PolygonList &polygons)
-{
-    std::vector<glm::dvec3> out;
-    std::size_t count = 0;
-    for (const Polygon &p : polygons) {
-        if (p.vertices.size() >= 3) {
-            count += p.vertices.size() - 2;
+        acc = toPolygons(soup);
+        if (acc.empty()) {
+            soup.clear();
         }
     }
-    out.reserve(3 * count);
-    for (const Polygon &p : polygons) {
-        for (std::size_t k = 1; k + 1 < p.vertices.size(); ++k) {
-            out.insert(out.end(), {p.vertices[0], p.vertices[k], p.vertices[k + 1]});
-        }
-    }
-    return out;
+    return soup;
 }
 
 Result run(Op op, std::vector<PolygonList> &&lists, quint64 budgetLimit)
@@ -409,12 +608,12 @@ Result run(Op op, std::vector<PolygonList> &&lists, quint64 budgetLimit)
     Budget budget;
     budget.limit = budgetLimit;
     QString error;
-    const PolygonList folded = foldPolygons(op, std::move(lists), budget, error);
+    std::vector<glm::dvec3> folded = foldPolygons(op, std::move(lists), budget, error);
     if (!error.isEmpty()) {
         result.error = error;
         return result;
     }
-    result.triangles = triangulate(folded);
+    result.triangles = std::move(folded);
     result.ok = !result.triangles.empty();
     if (!result.ok) {
         result.error = QStringLiteral("MeshBoolean: result is empty");
