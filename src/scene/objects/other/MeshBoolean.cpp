@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
 #include <utility>
 
 namespace Tavrin::MeshBoolean {
@@ -23,24 +22,12 @@ struct Plane
     glm::dvec3 normal{0.0};
     double w = 0.0;
     bool set = false;
-
-    void flip()
-    {
-        normal = -normal;
-        w = -w;
-    }
 };
 
 struct Polygon
 {
     std::vector<glm::dvec3> vertices;
     Plane plane;
-
-    void flip()
-    {
-        std::reverse(vertices.begin(), vertices.end());
-        plane.flip();
-    }
 };
 
 using PolygonList = std::vector<Polygon>;
@@ -358,16 +345,110 @@ bool insideTriangle(const std::vector<glm::dvec3> &v, const glm::dvec3 &normal,
     return true;
 }
 
-bool samePlane(std::vector<Plane> &planes, const Plane &plane)
+// A line along which the other surface meets a triangle: the plane that cuts there and the
+// stretch of the line that the other triangle actually covers.
+struct Cut
 {
-    for (const Plane &q : planes) {
-        const double d = glm::dot(q.normal, plane.normal);
-        if ((d > 1.0 - 1e-12 && std::abs(q.w - plane.w) <= kEps * 1e-3) ||
-            (d < -1.0 + 1e-12 && std::abs(q.w + plane.w) <= kEps * 1e-3)) {
-            return true;
+    Plane plane;
+    glm::dvec3 a{0.0};
+    glm::dvec3 b{0.0};
+};
+
+// Whether the cut's stretch runs through the inside of the convex piece, at least the
+// classification tolerance away from the piece's edges.
+bool crossesInside(const Polygon &piece, const Cut &cut)
+{
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const glm::dvec3 d = cut.b - cut.a;
+    const std::size_t n = piece.vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::dvec3 &p = piece.vertices[i];
+        const glm::dvec3 inward = glm::cross(piece.plane.normal, piece.vertices[(i + 1) % n] - p);
+        const double len = glm::length(inward);
+        if (len <= 0.0) {
+            continue;
+        }
+        const double at = glm::dot(inward, cut.a - p) / len - kEps;
+        const double along = glm::dot(inward, d) / len;
+        if (std::abs(along) < 1e-15) {
+            if (at < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = -at / along;
+        if (along > 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 >= t1) {
+            return false;
         }
     }
-    return false;
+    return (t1 - t0) * glm::length(d) > kEps;
+}
+
+// The cuts the other triangle makes in this one: where it crosses this triangle's plane, or
+// along its own edges when the two lie in one plane.
+void addCuts(const Polygon &tri, const Polygon &o, std::vector<Cut> &cuts, bool &flat)
+{
+    flat = classifyAll(tri.plane, o.vertices) == Coplanar &&
+           classifyAll(o.plane, tri.vertices) == Coplanar;
+    if (flat) {
+        for (int k = 0; k < 3; ++k) {
+            const glm::dvec3 &a = o.vertices[std::size_t(k)];
+            const glm::dvec3 &b = o.vertices[std::size_t((k + 1) % 3)];
+            const glm::dvec3 outward = glm::cross(b - a, o.plane.normal);
+            const double len = glm::length(outward);
+            if (len <= 0.0) {
+                continue;
+            }
+            Cut cut;
+            cut.plane.normal = outward / len;
+            cut.plane.w = glm::dot(cut.plane.normal, a);
+            cut.plane.set = true;
+            cut.a = a;
+            cut.b = b;
+            cuts.push_back(cut);
+        }
+        return;
+    }
+    // The stretch of the other triangle lying in this triangle's plane: its corners on the
+    // plane and the crossings of its edges, taken at their extremes along the meeting line.
+    glm::dvec3 points[6];
+    int count = 0;
+    double dist[3];
+    for (int k = 0; k < 3; ++k) {
+        dist[k] = glm::dot(tri.plane.normal, o.vertices[std::size_t(k)]) - tri.plane.w;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const int m = (k + 1) % 3;
+        const glm::dvec3 &p = o.vertices[std::size_t(k)];
+        const glm::dvec3 &q = o.vertices[std::size_t(m)];
+        if (std::abs(dist[k]) <= kEps) {
+            points[count++] = p;
+        }
+        if ((dist[k] > kEps && dist[m] < -kEps) || (dist[k] < -kEps && dist[m] > kEps)) {
+            points[count++] = p + (dist[k] / (dist[k] - dist[m])) * (q - p);
+        }
+    }
+    if (count < 2) {
+        return;
+    }
+    const glm::dvec3 along = glm::cross(tri.plane.normal, o.plane.normal);
+    int lo = 0;
+    int hi = 0;
+    for (int k = 1; k < count; ++k) {
+        if (glm::dot(along, points[k]) < glm::dot(along, points[lo])) {
+            lo = k;
+        }
+        if (glm::dot(along, points[k]) > glm::dot(along, points[hi])) {
+            hi = k;
+        }
+    }
+    cuts.push_back(Cut{o.plane, points[lo], points[hi]});
 }
 
 // What an operand keeps of its own surface, given where a piece lies relative to the other.
@@ -383,6 +464,46 @@ bool keeps(Op op, bool first, Where where)
                      : where == Where::Inside;
     }
     return false;
+}
+
+// Numbers the corner points of the untouched triangles (those without candidates) by exact
+// position into corner (three per triangle) and returns how many distinct points there are.
+std::size_t numberCorners(const PolygonList &triangles,
+                          const std::vector<std::vector<quint32>> &candidates,
+                          std::vector<quint32> &corner)
+{
+    // Open addressing on the exact coordinates: a slot holds the first corner at a point.
+    std::size_t capacity = 16;
+    while (capacity < 6 * triangles.size()) {
+        capacity *= 2;
+    }
+    std::vector<qint64> table(capacity, -1);
+    const auto at = [&](std::size_t c) -> const glm::dvec3 & {
+        return triangles[c / 3].vertices[c % 3];
+    };
+    std::size_t count = 0;
+    for (std::size_t c = 0; c < 3 * triangles.size(); ++c) {
+        if (!candidates[c / 3].empty()) {
+            continue;
+        }
+        const glm::dvec3 &p = at(c);
+        quint64 bits[3];
+        std::memcpy(bits, &p, sizeof bits);
+        quint64 h = bits[0] * 0x9E3779B97F4A7C15ull;
+        h ^= bits[1] * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= bits[2] * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        std::size_t i = std::size_t(h ^ (h >> 29)) & (capacity - 1);
+        while (table[i] >= 0 && at(std::size_t(table[i])) != p) {
+            i = (i + 1) & (capacity - 1);
+        }
+        if (table[i] < 0) {
+            table[i] = qint64(c);
+            corner[c] = quint32(count++);
+        } else {
+            corner[c] = corner[std::size_t(table[i])];
+        }
+    }
+    return count;
 }
 
 // The kept pieces of one operand's surface against the other solid. Triangles that touch
@@ -407,19 +528,30 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
 
     // Untouched triangles: patches joined across shared edges (exact corner positions).
     const std::size_t n = self.triangles.size();
-    struct PointHash
-    {
-        std::size_t operator()(const glm::dvec3 &p) const
-        {
-            quint64 bits[3];
-            std::memcpy(bits, &p, sizeof bits);
-            return std::size_t((bits[0] * 0x9E3779B97F4A7C15ull) ^
-                               (bits[1] * 0xC2B2AE3D27D4EB4Full) ^
-                               (bits[2] * 0x165667B19E3779F9ull));
+    std::vector<quint32> corner(3 * n, 0);
+    const std::size_t vertexCount = numberCorners(self.triangles, candidates, corner);
+    // Edges leaving each corner point: the far end and the triangle, to find the reverse edge.
+    std::vector<quint32> start(vertexCount + 1, 0);
+    for (quint32 i = 0; i < n; ++i) {
+        if (candidates[i].empty()) {
+            for (int k = 0; k < 3; ++k) {
+                ++start[corner[3 * i + std::size_t(k)] + 1];
+            }
         }
-    };
-    std::unordered_map<glm::dvec3, quint32, PointHash> ids;
-    std::unordered_map<quint64, quint32> edgeOwner;
+    }
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        start[v + 1] += start[v];
+    }
+    std::vector<std::pair<quint32, quint32>> leaving(start.back());
+    std::vector<quint32> cursor(start.begin(), start.end() - 1);
+    for (quint32 i = 0; i < n; ++i) {
+        if (candidates[i].empty()) {
+            for (int k = 0; k < 3; ++k) {
+                const quint32 a = corner[3 * i + std::size_t(k)];
+                leaving[cursor[a]++] = {corner[3 * i + std::size_t((k + 1) % 3)], i};
+            }
+        }
+    }
     std::vector<quint32> patch(n);
     std::iota(patch.begin(), patch.end(), 0u);
     const auto findPatch = [&](quint32 x) {
@@ -429,23 +561,13 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
         }
         return x;
     };
-    ids.reserve(n);
-    edgeOwner.reserve(n * 2);
-    for (quint32 i = 0; i < n; ++i) {
-        if (!candidates[i].empty()) {
-            continue;
-        }
-        quint32 corner[3];
-        for (int k = 0; k < 3; ++k) {
-            corner[k] = ids.emplace(self.triangles[i].vertices[std::size_t(k)], quint32(ids.size()))
-                            .first->second;
-        }
-        for (int k = 0; k < 3; ++k) {
-            const quint32 a = std::min(corner[k], corner[(k + 1) % 3]);
-            const quint32 b = std::max(corner[k], corner[(k + 1) % 3]);
-            const auto it = edgeOwner.emplace((quint64(a) << 32) | b, i);
-            if (!it.second) {
-                patch[findPatch(i)] = findPatch(it.first->second);
+    for (quint32 a = 0; a < vertexCount; ++a) {
+        for (quint32 e = start[a]; e < start[a + 1]; ++e) {
+            const quint32 b = leaving[e].first;
+            for (quint32 r = start[b]; r < start[b + 1]; ++r) {
+                if (leaving[r].first == a) {
+                    patch[findPatch(leaving[e].second)] = findPatch(leaving[r].second);
+                }
             }
         }
     }
@@ -466,11 +588,15 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
         }
     }
 
-    // Touched triangles: cut, then classify every piece.
-    std::vector<Plane> cuts;
+    // Touched triangles: cut, then classify every piece. A piece is cut only by lines whose
+    // stretch runs through it, so a large triangle crossing many small ones splits into about
+    // as many pieces as the meeting line has stretches, not into a full grid of lines.
+    std::vector<Cut> cuts;
     std::vector<quint32> flat;
     PolygonList pieces;
-    PolygonList next;
+    std::vector<std::pair<Polygon, std::vector<quint32>>> stack;
+    PolygonList frontPart;
+    PolygonList backPart;
     for (quint32 i = 0; i < n && !budget.exceeded(); ++i) {
         if (candidates[i].empty()) {
             continue;
@@ -479,38 +605,41 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
         cuts.clear();
         flat.clear();
         for (const quint32 j : candidates[i]) {
-            const Polygon &o = other.triangles[j];
-            if (classifyAll(tri.plane, o.vertices) == Coplanar &&
-                classifyAll(o.plane, tri.vertices) == Coplanar) {
+            bool isFlat = false;
+            addCuts(tri, other.triangles[j], cuts, isFlat);
+            if (isFlat) {
                 flat.push_back(j);
-                for (int k = 0; k < 3; ++k) {
-                    const glm::dvec3 &a = o.vertices[std::size_t(k)];
-                    const glm::dvec3 &b = o.vertices[std::size_t((k + 1) % 3)];
-                    const glm::dvec3 outward = glm::cross(b - a, o.plane.normal);
-                    const double len = glm::length(outward);
-                    if (len <= 0.0) {
-                        continue;
-                    }
-                    Plane edge;
-                    edge.normal = outward / len;
-                    edge.w = glm::dot(edge.normal, a);
-                    edge.set = true;
-                    if (!samePlane(cuts, edge)) {
-                        cuts.push_back(edge);
-                    }
-                }
-            } else if (!samePlane(cuts, o.plane)) {
-                cuts.push_back(o.plane);
             }
         }
-        pieces.assign(1, tri);
-        for (const Plane &cut : cuts) {
-            next.clear();
-            budget.spend(pieces.size());
-            for (Polygon &piece : pieces) {
-                splitPolygon(cut, std::move(piece), next, next, next, next);
+        pieces.clear();
+        std::vector<quint32> all(cuts.size());
+        std::iota(all.begin(), all.end(), 0u);
+        stack.clear();
+        stack.emplace_back(tri, std::move(all));
+        while (!stack.empty() && !budget.exceeded()) {
+            Polygon piece = std::move(stack.back().first);
+            std::vector<quint32> open = std::move(stack.back().second);
+            stack.pop_back();
+            budget.spend(open.size());
+            open.erase(std::remove_if(open.begin(), open.end(),
+                                      [&](quint32 c) { return !crossesInside(piece, cuts[c]); }),
+                       open.end());
+            bool split = false;
+            while (!open.empty() && !split) {
+                const Plane &plane = cuts[open.back()].plane;
+                open.pop_back();
+                frontPart.clear();
+                backPart.clear();
+                splitPolygon(plane, Polygon(piece), frontPart, backPart, frontPart, backPart);
+                if (frontPart.size() == 1 && backPart.size() == 1) {
+                    stack.emplace_back(std::move(backPart.front()), open);
+                    stack.emplace_back(std::move(frontPart.front()), std::move(open));
+                    split = true;
+                }
             }
-            std::swap(pieces, next);
+            if (!split) {
+                pieces.push_back(std::move(piece));
+            }
         }
         for (Polygon &piece : pieces) {
             const glm::dvec3 c = centroid(piece.vertices);

@@ -24,10 +24,61 @@ struct Face
     glm::dvec3 normal{0.0};
 };
 
-quint64 edgeKey(quint32 a, quint32 b)
+// The directed edges of all faces, listed per start vertex (the few edges leaving a vertex
+// are scanned, no hashing): which face owns an edge, and whether its reverse exists.
+struct EdgeIndex
 {
-    return (quint64(a) << 32) | quint64(b);
-}
+    std::vector<quint32> start; // per vertex, into target and owner; one more at the end
+    std::vector<quint32> target;
+    std::vector<qint64> owner; // the face using the edge, -1 when several do
+
+    EdgeIndex(const std::vector<Face> &faces, std::size_t vertexCount)
+    {
+        start.assign(vertexCount + 1, 0);
+        std::size_t edges = 0;
+        for (const Face &f : faces) {
+            for (const quint32 id : f.ids) {
+                ++start[id + 1];
+            }
+            edges += f.ids.size();
+        }
+        for (std::size_t v = 0; v < vertexCount; ++v) {
+            start[v + 1] += start[v];
+        }
+        target.resize(edges);
+        owner.resize(edges);
+        std::vector<quint32> cursor(start.begin(), start.end() - 1);
+        for (quint32 fi = 0; fi < faces.size(); ++fi) {
+            const Loop &ids = faces[fi].ids;
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                const quint32 slot = cursor[ids[i]]++;
+                target[slot] = ids[(i + 1) % ids.size()];
+                owner[slot] = qint64(fi);
+            }
+        }
+        for (std::size_t v = 0; v < vertexCount; ++v) {
+            for (quint32 i = start[v]; i < start[v + 1]; ++i) {
+                for (quint32 j = i + 1; j < start[v + 1]; ++j) {
+                    if (target[i] == target[j]) {
+                        owner[i] = -1;
+                        owner[j] = -1;
+                    }
+                }
+            }
+        }
+    }
+
+    // The slot of the directed edge a -> b, or -1 when no face has it.
+    qint64 find(quint32 a, quint32 b) const
+    {
+        for (quint32 i = start[a]; i < start[a + 1]; ++i) {
+            if (target[i] == b) {
+                return qint64(i);
+            }
+        }
+        return -1;
+    }
+};
 
 struct CellKey
 {
@@ -50,13 +101,22 @@ struct CellHash
 
 // Merges points closer than eps into the first one seen. Cells are much larger than eps, so
 // a point only looks into a neighbouring cell along axes where it lies within eps of the wall.
+// Each cell keeps a chain of its points through nextInCell.
 class Welder
 {
 public:
-    explicit Welder(double eps)
+    Welder(double eps, std::size_t expected)
         : m_eps(eps)
         , m_cell(16.0 * eps)
     {
+        std::size_t capacity = 16;
+        while (capacity < expected * 2) {
+            capacity *= 2;
+        }
+        m_keys.resize(capacity);
+        m_heads.assign(capacity, -1);
+        m_mask = capacity - 1;
+        points.reserve(expected);
     }
 
     std::vector<glm::dvec3> points;
@@ -79,29 +139,60 @@ public:
                 for (int dz = 0; dz <= (step[2] != 0 ? 1 : 0); ++dz) {
                     const CellKey key{home.x + dx * step[0], home.y + dy * step[1],
                                       home.z + dz * step[2]};
-                    const auto it = m_grid.find(key);
-                    if (it == m_grid.end()) {
-                        continue;
-                    }
-                    for (const quint32 id : it->second) {
-                        const glm::dvec3 d = points[id] - p;
+                    for (qint64 id = m_heads[bucket(key)]; id >= 0; id = m_next[std::size_t(id)]) {
+                        const glm::dvec3 d = points[std::size_t(id)] - p;
                         if (glm::dot(d, d) <= eps2) {
-                            return id;
+                            return quint32(id);
                         }
                     }
                 }
             }
         }
+        if (points.size() * 2 >= m_keys.size()) {
+            grow();
+        }
         const quint32 id = quint32(points.size());
         points.push_back(p);
-        m_grid[home].push_back(id);
+        m_cellOf.push_back(home);
+        const std::size_t i = bucket(home);
+        m_keys[i] = home;
+        m_next.push_back(m_heads[i]);
+        m_heads[i] = qint64(id);
         return id;
     }
 
 private:
+    // The slot of the cell: its own, or the empty one where it would go.
+    std::size_t bucket(const CellKey &key) const
+    {
+        std::size_t i = CellHash()(key) & m_mask;
+        while (m_heads[i] >= 0 && !(m_keys[i] == key)) {
+            i = (i + 1) & m_mask;
+        }
+        return i;
+    }
+
+    void grow()
+    {
+        const std::size_t capacity = m_keys.size() * 2;
+        m_keys.assign(capacity, CellKey());
+        m_heads.assign(capacity, -1);
+        m_mask = capacity - 1;
+        for (std::size_t id = 0; id < points.size(); ++id) {
+            const std::size_t i = bucket(m_cellOf[id]);
+            m_keys[i] = m_cellOf[id];
+            m_next[id] = m_heads[i];
+            m_heads[i] = qint64(id);
+        }
+    }
+
     double m_eps;
     double m_cell;
-    std::unordered_map<CellKey, std::vector<quint32>, CellHash> m_grid;
+    std::vector<CellKey> m_keys;
+    std::vector<qint64> m_heads;
+    std::vector<qint64> m_next;
+    std::vector<CellKey> m_cellOf;
+    std::size_t m_mask = 0;
 };
 
 // Drops repeated consecutive ids (points welded together); a loop left with fewer than three
@@ -127,18 +218,8 @@ void splitOpenEdges(std::vector<Face> &faces, const std::vector<glm::dvec3> &poi
                     Budget &budget)
 {
     for (int pass = 0; pass < 4 && !budget.exceeded(); ++pass) {
-        std::unordered_set<quint64> directed;
-        std::size_t edgeCount = 0;
-        for (const Face &f : faces) {
-            edgeCount += f.ids.size();
-        }
-        directed.reserve(edgeCount);
-        for (const Face &f : faces) {
-            for (std::size_t i = 0; i < f.ids.size(); ++i) {
-                directed.insert(edgeKey(f.ids[i], f.ids[(i + 1) % f.ids.size()]));
-            }
-        }
-        budget.spend(edgeCount);
+        const EdgeIndex directed(faces, points.size());
+        budget.spend(directed.target.size());
 
         struct OpenEdge
         {
@@ -154,7 +235,7 @@ void splitOpenEdges(std::vector<Face> &faces, const std::vector<glm::dvec3> &poi
             for (std::size_t i = 0; i < ids.size(); ++i) {
                 const quint32 a = ids[i];
                 const quint32 b = ids[(i + 1) % ids.size()];
-                if (directed.count(edgeKey(b, a)) != 0) {
+                if (directed.find(b, a) >= 0) {
                     continue;
                 }
                 open.push_back({quint32(fi), quint32(i)});
@@ -416,51 +497,53 @@ bool coplanar(const Face &a, const Face &b, const std::vector<glm::dvec3> &point
 // Groups edge-connected coplanar faces and replaces each group by its outline, triangulated.
 // A group whose outline pinches (a vertex with two outgoing boundary edges), has holes or will
 // not clip is left as its own faces, each triangulated alone.
-std::vector<Face> mergeCoplanar(const std::vector<Face> &faces,
+std::vector<Face> mergeCoplanar(std::vector<Face> &&faces,
                                 const std::vector<glm::dvec3> &points, double eps,
                                 Budget &budget)
 {
-    std::unordered_map<quint64, qint64> owner; // directed edge -> face, -1 when shared
-    for (quint32 fi = 0; fi < faces.size(); ++fi) {
-        const Loop &ids = faces[fi].ids;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const auto key = edgeKey(ids[i], ids[(i + 1) % ids.size()]);
-            const auto it = owner.find(key);
-            if (it == owner.end()) {
-                owner.emplace(key, qint64(fi));
-            } else {
-                it->second = -1;
+    const EdgeIndex edges(faces, points.size());
+    budget.spend(edges.target.size());
+    UnionFind groups(faces.size());
+    for (quint32 a = 0; a + 1 < edges.start.size(); ++a) {
+        for (quint32 i = edges.start[a]; i < edges.start[a + 1]; ++i) {
+            const quint32 b = edges.target[i];
+            if (b < a || edges.owner[i] < 0) {
+                continue;
+            }
+            const qint64 reverse = edges.find(b, a);
+            if (reverse < 0 || edges.owner[std::size_t(reverse)] < 0) {
+                continue;
+            }
+            const quint32 fa = quint32(edges.owner[i]);
+            const quint32 fb = quint32(edges.owner[std::size_t(reverse)]);
+            if (coplanar(faces[fa], faces[fb], points, eps)) {
+                groups.unite(fa, fb);
             }
         }
     }
-    budget.spend(owner.size());
-    UnionFind groups(faces.size());
-    for (const auto &entry : owner) {
-        const auto reverse = owner.find(edgeKey(quint32(entry.first), quint32(entry.first >> 32)));
-        if (entry.second < 0 || reverse == owner.end() || reverse->second < 0 ||
-            entry.second > reverse->second) {
-            continue;
-        }
-        const Face &a = faces[std::size_t(entry.second)];
-        const Face &b = faces[std::size_t(reverse->second)];
-        if (coplanar(a, b, points, eps)) {
-            groups.unite(quint32(entry.second), quint32(reverse->second));
-        }
-    }
 
-    std::unordered_map<quint32, std::vector<quint32>> members;
+    // Members of each group, in face order, as runs of one sorted list.
+    std::vector<std::pair<quint32, quint32>> byGroup(faces.size());
     for (quint32 fi = 0; fi < faces.size(); ++fi) {
-        members[groups.find(fi)].push_back(fi);
+        byGroup[fi] = {groups.find(fi), fi};
     }
+    std::sort(byGroup.begin(), byGroup.end());
 
     std::vector<Face> out;
     out.reserve(faces.size());
     std::vector<quint32> tri;
-    for (quint32 fi = 0; fi < faces.size() && !budget.exceeded(); ++fi) {
-        if (groups.find(fi) != fi) {
+    std::vector<quint32> group;
+    std::size_t run = 0;
+    while (run < byGroup.size() && !budget.exceeded()) {
+        const quint32 fi = byGroup[run].first;
+        group.clear();
+        while (run < byGroup.size() && byGroup[run].first == fi) {
+            group.push_back(byGroup[run++].second);
+        }
+        if (group.size() == 1 && faces[group.front()].ids.size() == 3) {
+            out.push_back(std::move(faces[group.front()]));
             continue;
         }
-        const std::vector<quint32> &group = members[fi];
         const glm::dvec3 normal = faces[group.front()].normal;
 
         // Outline: the directed edges whose reverse belongs to no face of the group.
@@ -471,9 +554,9 @@ std::vector<Face> mergeCoplanar(const std::vector<Face> &faces,
             for (std::size_t i = 0; i < ids.size(); ++i) {
                 const quint32 a = ids[i];
                 const quint32 b = ids[(i + 1) % ids.size()];
-                const auto reverse = owner.find(edgeKey(b, a));
-                if (reverse != owner.end() && reverse->second >= 0 &&
-                    groups.find(quint32(reverse->second)) == fi) {
+                const qint64 reverse = edges.find(b, a);
+                if (reverse >= 0 && edges.owner[std::size_t(reverse)] >= 0 &&
+                    groups.find(quint32(edges.owner[std::size_t(reverse)])) == fi) {
                     continue;
                 }
                 if (!next.emplace(a, b).second) {
@@ -530,7 +613,12 @@ std::vector<Face> mergeCoplanar(const std::vector<Face> &faces,
 
 std::vector<glm::dvec3> mendPieces(std::vector<Piece> &&pieces, double eps, Budget &budget)
 {
-    Welder welder(eps);
+    std::size_t corners = 0;
+    for (const Piece &piece : pieces) {
+        corners += piece.vertices.size();
+    }
+    // A closed triangle mesh has about half as many vertices as faces.
+    Welder welder(eps, corners / 6 + 16);
     std::vector<Face> faces;
     faces.reserve(pieces.size());
     for (Piece &piece : pieces) {
@@ -550,7 +638,7 @@ std::vector<glm::dvec3> mendPieces(std::vector<Piece> &&pieces, double eps, Budg
     const std::vector<glm::dvec3> &points = welder.points;
 
     splitOpenEdges(faces, points, eps, budget);
-    faces = mergeCoplanar(faces, points, eps, budget);
+    faces = mergeCoplanar(std::move(faces), points, eps, budget);
     splitOpenEdges(faces, points, eps, budget);
     if (budget.exceeded()) {
         return {};
