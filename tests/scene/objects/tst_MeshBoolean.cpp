@@ -105,21 +105,23 @@ void tst_MeshBoolean::closedResults_data()
     QTest::addColumn<Soup>("first");
     QTest::addColumn<Soup>("second");
     QTest::addColumn<double>("volume"); // 0: checked by inclusion-exclusion elsewhere
+    // Flat faces come back as few triangles as their outline needs; 0: not counted.
+    QTest::addColumn<int>("triangles");
 
     const Soup block = box({0, 0, 0}, {1000, 1000, 1000});
     QTest::newRow("post through a box top")
-        << Op::Union << block << box({400, 400, 500}, {600, 600, 1500}) << 1.02e9;
+        << Op::Union << block << box({400, 400, 500}, {600, 600, 1500}) << 1.02e9 << 28;
     QTest::newRow("through-hole")
-        << Op::Difference << block << box({400, 400, -100}, {600, 600, 1100}) << 0.96e9;
+        << Op::Difference << block << box({400, 400, -100}, {600, 600, 1100}) << 0.96e9 << 32;
     QTest::newRow("two-box union") << Op::Union << block
-                                   << box({500, 0, 0}, {1500, 1000, 1000}) << 1.5e9;
+                                   << box({500, 0, 0}, {1500, 1000, 1000}) << 1.5e9 << 12;
     const Soup ball = MeshTestShapes::sphere(glm::dvec3(0.0), 1000.0, 44, 23);
     const Soup other = MeshTestShapes::sphere(glm::dvec3(600, 300, 100), 900.0, 44, 23);
-    QTest::newRow("sphere union") << Op::Union << ball << other << 0.0;
-    QTest::newRow("sphere difference") << Op::Difference << ball << other << 0.0;
-    QTest::newRow("sphere intersection") << Op::Intersection << ball << other << 0.0;
+    QTest::newRow("sphere union") << Op::Union << ball << other << 0.0 << 0;
+    QTest::newRow("sphere difference") << Op::Difference << ball << other << 0.0 << 0;
+    QTest::newRow("sphere intersection") << Op::Intersection << ball << other << 0.0 << 0;
     QTest::newRow("sphere minus a box")
-        << Op::Difference << ball << box({-200, -300, -1200}, {300, 200, 1200}) << 0.0;
+        << Op::Difference << ball << box({-200, -300, -1200}, {300, 200, 1200}) << 0.0 << 0;
 }
 
 void tst_MeshBoolean::closedResults()
@@ -128,10 +130,14 @@ void tst_MeshBoolean::closedResults()
     QFETCH(Soup, first);
     QFETCH(Soup, second);
     QFETCH(double, volume);
+    QFETCH(int, triangles);
 
     const MeshBoolean::Result r = MeshBoolean::apply(op, first, second, 0);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(unpairedEdges(r.triangles), 0);
+    if (triangles > 0) {
+        QCOMPARE(int(r.triangles.size() / 3), triangles);
+    }
     if (volume > 0.0) {
         QVERIFY(std::abs(signedVolume(r.triangles) - volume) < 1e-6 * volume);
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -288,8 +289,8 @@ void splitOpenEdges(std::vector<Face> &faces, const std::vector<glm::dvec3> &poi
                         continue;
                     }
                     const double t = glm::dot(p - points[a], ab) / len2;
-                    const double len = std::sqrt(len2);
-                    if (t * len <= eps || (1.0 - t) * len <= eps) {
+                    if (t <= 0.0 || t >= 1.0 || glm::distance(p, points[a]) <= eps ||
+                        glm::distance(p, points[b]) <= eps) {
                         continue;
                     }
                     const glm::dvec3 foot = points[a] + t * ab;
@@ -423,6 +424,97 @@ bool earClip(const Loop &loop, const glm::dvec3 &normal, const std::vector<glm::
     }
     if (turnsLeft(idx[0], idx[1], idx[2])) {
         out.insert(out.end(), {loop[idx[0]], loop[idx[1]], loop[idx[2]]});
+    }
+    return true;
+}
+
+// Joins each hole (wound clockwise) to the outer loop (counter-clockwise) by a two-way cut from
+// the hole's rightmost vertex to an outer vertex it can see, so that one loop remains for ear
+// clipping. False when no such vertex is found.
+bool bridgeHoles(Loop &outer, std::vector<Loop> holes, const glm::dvec3 &normal,
+                 const std::vector<glm::dvec3> &points)
+{
+    int u = 0;
+    int v = 1;
+    planeAxes(normal, u, v);
+    const auto at = [&](quint32 id) { return glm::dvec2(points[id][u], points[id][v]); };
+    const auto rightmost = [&](const Loop &loop) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < loop.size(); ++i) {
+            const glm::dvec2 p = at(loop[i]);
+            const glm::dvec2 q = at(loop[best]);
+            if (p.x > q.x || (p.x == q.x && p.y < q.y)) {
+                best = i;
+            }
+        }
+        return best;
+    };
+    std::sort(holes.begin(), holes.end(), [&](const Loop &a, const Loop &b) {
+        return at(a[rightmost(a)]).x > at(b[rightmost(b)]).x;
+    });
+    for (const Loop &hole : holes) {
+        const std::size_t m = rightmost(hole);
+        const glm::dvec2 mp = at(hole[m]);
+        // The nearest outer edge crossed by the ray from the hole's rightmost vertex along +x.
+        double nearest = std::numeric_limits<double>::max();
+        std::size_t edge = outer.size();
+        for (std::size_t i = 0; i < outer.size(); ++i) {
+            const glm::dvec2 a = at(outer[i]);
+            const glm::dvec2 b = at(outer[(i + 1) % outer.size()]);
+            if (a.y == b.y || (a.y - mp.y) * (b.y - mp.y) > 0.0) {
+                continue;
+            }
+            const double x = a.x + (mp.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x >= mp.x && x < nearest) {
+                nearest = x;
+                edge = i;
+            }
+        }
+        if (edge == outer.size()) {
+            return false;
+        }
+        const glm::dvec2 hit(nearest, mp.y);
+        const std::size_t i0 = edge;
+        const std::size_t i1 = (edge + 1) % outer.size();
+        std::size_t target = at(outer[i0]).x > at(outer[i1]).x ? i0 : i1;
+        // An outer vertex inside the triangle (hole vertex, hit, target) could block the cut;
+        // the one making the smallest angle with the ray is visible.
+        const glm::dvec2 tp = at(outer[target]);
+        double bestAngle = std::numeric_limits<double>::max();
+        for (std::size_t i = 0; i < outer.size(); ++i) {
+            if (i == target) {
+                continue;
+            }
+            const glm::dvec2 p = at(outer[i]);
+            const double d1 = cross2(hit - mp, p - mp);
+            const double d2 = cross2(tp - hit, p - hit);
+            const double d3 = cross2(mp - tp, p - tp);
+            const bool inside = (d1 >= 0.0 && d2 >= 0.0 && d3 >= 0.0) ||
+                                (d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0);
+            if (!inside || p.x < mp.x) {
+                continue;
+            }
+            const glm::dvec2 prev = at(outer[(i + outer.size() - 1) % outer.size()]);
+            const glm::dvec2 next = at(outer[(i + 1) % outer.size()]);
+            if (cross2(p - prev, next - p) > 0.0) {
+                continue; // convex corners cannot block
+            }
+            const glm::dvec2 d = p - mp;
+            const double angle = std::atan2(std::abs(d.y), d.x);
+            if (angle < bestAngle) {
+                bestAngle = angle;
+                target = i;
+            }
+        }
+        Loop joined;
+        joined.reserve(outer.size() + hole.size() + 2);
+        joined.insert(joined.end(), outer.begin(), outer.begin() + std::ptrdiff_t(target) + 1);
+        for (std::size_t k = 0; k <= hole.size(); ++k) {
+            joined.push_back(hole[(m + k) % hole.size()]);
+        }
+        joined.push_back(outer[target]);
+        joined.insert(joined.end(), outer.begin() + std::ptrdiff_t(target) + 1, outer.end());
+        outer = std::move(joined);
     }
     return true;
 }
@@ -587,8 +679,22 @@ std::vector<Face> mergeCoplanar(std::vector<Face> &&faces,
             }
         }
         tri.clear();
-        bool merged = !pinched && loops.size() == 1 && signedArea(loops[0], normal, points) > 0.0 &&
-                      earClip(loops[0], normal, points, tri, budget);
+        bool merged = false;
+        if (!pinched && !loops.empty()) {
+            Loop outer;
+            std::vector<Loop> holes;
+            int outers = 0;
+            for (Loop &loop : loops) {
+                if (signedArea(loop, normal, points) > 0.0) {
+                    ++outers;
+                    outer = std::move(loop);
+                } else {
+                    holes.push_back(std::move(loop));
+                }
+            }
+            merged = outers == 1 && bridgeHoles(outer, std::move(holes), normal, points) &&
+                     earClip(outer, normal, points, tri, budget);
+        }
         if (!merged) {
             tri.clear();
             for (const quint32 g : group) {
@@ -607,6 +713,66 @@ std::vector<Face> mergeCoplanar(std::vector<Face> &&faces,
         }
     }
     return out;
+}
+
+// Closes cracks at the scale of the tolerance: a loop of open edges, each shorter than a
+// hundred times eps, left where slivers of both surfaces met at a glancing angle. The loop is
+// filled by its reverse, so every edge of it gains its partner. Larger open loops are left
+// alone: filling them would invent surface.
+void sealCracks(std::vector<Face> &faces, const std::vector<glm::dvec3> &points, double eps,
+                Budget &budget)
+{
+    const EdgeIndex edges(faces, points.size());
+    budget.spend(edges.target.size());
+    const double longest = 100.0 * eps;
+    std::unordered_map<quint32, quint32> next; // open edge a -> b, by its start
+    std::unordered_set<quint32> forked;
+    for (quint32 a = 0; a + 1 < edges.start.size(); ++a) {
+        for (quint32 i = edges.start[a]; i < edges.start[a + 1]; ++i) {
+            const quint32 b = edges.target[i];
+            if (edges.find(b, a) >= 0) {
+                continue;
+            }
+            if (edges.owner[i] < 0 || glm::distance(points[a], points[b]) > longest ||
+                !next.emplace(a, b).second) {
+                forked.insert(a);
+            }
+        }
+    }
+    std::vector<quint32> tri;
+    while (!next.empty()) {
+        Loop loop;
+        quint32 at = next.begin()->first;
+        bool usable = true;
+        while (true) {
+            const auto it = next.find(at);
+            if (it == next.end()) {
+                break;
+            }
+            usable = usable && forked.count(at) == 0;
+            loop.push_back(at);
+            at = it->second;
+            next.erase(it);
+        }
+        if (!usable || loop.size() < 3 || loop.size() > 16 || at != loop.front()) {
+            continue;
+        }
+        std::reverse(loop.begin(), loop.end());
+        glm::dvec3 normal(0.0);
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            normal += glm::cross(points[loop[i]], points[loop[(i + 1) % loop.size()]]);
+        }
+        const double len = glm::length(normal);
+        if (len <= 0.0) {
+            continue;
+        }
+        tri.clear();
+        if (earClip(loop, normal / len, points, tri, budget)) {
+            for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
+                faces.push_back(Face{{tri[k], tri[k + 1], tri[k + 2]}, normal / len});
+            }
+        }
+    }
 }
 
 } // namespace
@@ -640,6 +806,7 @@ std::vector<glm::dvec3> mendPieces(std::vector<Piece> &&pieces, double eps, Budg
     splitOpenEdges(faces, points, eps, budget);
     faces = mergeCoplanar(std::move(faces), points, eps, budget);
     splitOpenEdges(faces, points, eps, budget);
+    sealCracks(faces, points, eps, budget);
     if (budget.exceeded()) {
         return {};
     }
