@@ -69,6 +69,26 @@ double bestMs(const std::function<std::size_t()> &run, std::size_t &triangles)
     return best;
 }
 
+// The work a call meters: a limit refuses exactly the calls that spend more steps than it, so
+// the smallest limit that passes is the count. 0 when the call fails anyway.
+quint64 stepsUsed(MeshBoolean::Op op, const Soup &a, const Soup &b)
+{
+    if (!MeshBoolean::apply(op, a, b, 0).ok) {
+        return 0;
+    }
+    quint64 lo = 0;
+    quint64 hi = 1024;
+    while (!MeshBoolean::apply(op, a, b, hi).ok) {
+        lo = hi;
+        hi *= 2;
+    }
+    while (hi - lo > 1) {
+        const quint64 mid = lo + (hi - lo) / 2;
+        (MeshBoolean::apply(op, a, b, mid).ok ? hi : lo) = mid;
+    }
+    return hi;
+}
+
 #ifdef TAVRIN_BENCH_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
@@ -127,8 +147,8 @@ int main()
 #else
     std::printf("baseline: missing (configure with libcgal-dev installed to compare)\n");
 #endif
-    std::printf("%-13s %6s %10s %10s %7s %9s %9s %7s %8s\n", "op", "input", "ours ms", "base ms",
-                "x base", "ours tri", "base tri", "x tri", "growth");
+    std::printf("%-13s %6s %10s %10s %7s %9s %9s %7s %8s %10s\n", "op", "input", "ours ms",
+                "base ms", "x base", "ours tri", "base tri", "x tri", "growth", "steps");
     for (int o = 0; o < 3; ++o) {
         const auto op = MeshBoolean::Op(o);
         double first = 0.0;
@@ -136,8 +156,8 @@ int main()
             const Soup a = sphere(glm::dvec3(0.0), 1000.0, n);
             const Soup b = sphere(glm::dvec3(600.0, 300.0, 100.0), 900.0, n);
             std::size_t ours = 0;
-            const double oursMs = bestMs(
-                [&] { return MeshBoolean::apply(op, a, b, 0).triangles.size() / 3; }, ours);
+            const double oursMs =
+                bestMs([&] { return MeshBoolean::apply(op, a, b, 0).triangles.size() / 3; }, ours);
             if (n == sizes[0]) {
                 first = oursMs;
             }
@@ -146,10 +166,13 @@ int main()
 #ifdef TAVRIN_BENCH_CGAL
             baseMs = bestMs([&] { return baseline(op, a, b); }, base);
 #endif
-            std::printf("%-13s %6zu %10.1f %10.1f %7.2f %9zu %9zu %7.2f %8.2f\n", names[o],
+            std::printf("%-13s %6zu %10.1f %10.1f %7.2f %9zu %9zu %7.2f %8.2f %10llu\n", names[o],
                         a.size() / 3, oursMs, baseMs, baseMs > 0.0 ? oursMs / baseMs : 0.0, ours,
-                        base, base > 0 ? double(ours) / double(base) : 0.0, oursMs / first);
+                        base, base > 0 ? double(ours) / double(base) : 0.0, oursMs / first,
+                        static_cast<unsigned long long>(stepsUsed(op, a, b)));
         }
     }
+    std::printf("input: triangles per operand; growth: time over the first size's; steps: the "
+                "work the budget meters (asset solids allow 20000000)\n");
     return 0;
 }

@@ -111,10 +111,10 @@ void tst_MeshBoolean::closedResults_data()
     const Soup block = box({0, 0, 0}, {1000, 1000, 1000});
     QTest::newRow("post through a box top")
         << Op::Union << block << box({400, 400, 500}, {600, 600, 1500}) << 1.02e9 << 28;
-    QTest::newRow("through-hole")
-        << Op::Difference << block << box({400, 400, -100}, {600, 600, 1100}) << 0.96e9 << 32;
-    QTest::newRow("two-box union") << Op::Union << block
-                                   << box({500, 0, 0}, {1500, 1000, 1000}) << 1.5e9 << 12;
+    QTest::newRow("through-hole") << Op::Difference << block
+                                  << box({400, 400, -100}, {600, 600, 1100}) << 0.96e9 << 32;
+    QTest::newRow("two-box union")
+        << Op::Union << block << box({500, 0, 0}, {1500, 1000, 1000}) << 1.5e9 << 12;
     const Soup ball = MeshTestShapes::sphere(glm::dvec3(0.0), 1000.0, 44, 23);
     const Soup other = MeshTestShapes::sphere(glm::dvec3(600, 300, 100), 900.0, 44, 23);
     QTest::newRow("sphere union") << Op::Union << ball << other << 0.0 << 0;

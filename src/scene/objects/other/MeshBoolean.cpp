@@ -153,8 +153,8 @@ struct Solid
             mins[i] = glm::min(glm::min(v[0], v[1]), v[2]) - glm::dvec3(kEps);
             maxs[i] = glm::max(glm::max(v[0], v[1]), v[2]) + glm::dvec3(kEps);
             for (const glm::dvec3 &p : v) {
-                scale = std::max(scale, std::max(std::abs(p.x), std::max(std::abs(p.y),
-                                                                          std::abs(p.z))));
+                scale = std::max(scale,
+                                 std::max(std::abs(p.x), std::max(std::abs(p.y), std::abs(p.z))));
             }
         }
         std::vector<quint32> indices(n);
@@ -199,8 +199,8 @@ void findCandidates(const Solid &a, const Solid &b, std::vector<std::vector<quin
             const BoxBvh::Node &node = b.tree.nodes[std::size_t(stack.back())];
             stack.pop_back();
             budget.spend(1);
-            if (hi.x < node.min.x || hi.y < node.min.y || hi.z < node.min.z ||
-                lo.x > node.max.x || lo.y > node.max.y || lo.z > node.max.z) {
+            if (hi.x < node.min.x || hi.y < node.min.y || hi.z < node.min.z || lo.x > node.max.x ||
+                lo.y > node.max.y || lo.z > node.max.z) {
                 continue;
             }
             if (node.left >= 0) {
@@ -332,8 +332,7 @@ glm::dvec3 centroid(const std::vector<glm::dvec3> &vertices)
     return sum / weight;
 }
 
-bool insideTriangle(const std::vector<glm::dvec3> &v, const glm::dvec3 &normal,
-                    const glm::dvec3 &p)
+bool insideTriangle(const std::vector<glm::dvec3> &v, const glm::dvec3 &normal, const glm::dvec3 &p)
 {
     for (int k = 0; k < 3; ++k) {
         const glm::dvec3 &a = v[std::size_t(k)];

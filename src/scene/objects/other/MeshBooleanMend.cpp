@@ -106,9 +106,7 @@ struct CellHash
 class Welder
 {
 public:
-    Welder(double eps, std::size_t expected)
-        : m_eps(eps)
-        , m_cell(16.0 * eps)
+    Welder(double eps, std::size_t expected) : m_eps(eps), m_cell(16.0 * eps)
     {
         std::size_t capacity = 16;
         while (capacity < expected * 2) {
@@ -266,8 +264,8 @@ void splitOpenEdges(std::vector<Face> &faces, const std::vector<glm::dvec3> &poi
                 const BoxBvh::Node &node = tree.nodes[std::size_t(stack.back())];
                 stack.pop_back();
                 budget.spend(1);
-                if (p.x < node.min.x || p.y < node.min.y || p.z < node.min.z ||
-                    p.x > node.max.x || p.y > node.max.y || p.z > node.max.z) {
+                if (p.x < node.min.x || p.y < node.min.y || p.z < node.min.z || p.x > node.max.x ||
+                    p.y > node.max.y || p.z > node.max.z) {
                     continue;
                 }
                 if (node.left >= 0) {
@@ -316,7 +314,7 @@ void splitOpenEdges(std::vector<Face> &faces, const std::vector<glm::dvec3> &poi
         for (auto &entry : perFace) {
             Face &face = faces[entry.first];
             std::vector<std::vector<std::pair<double, quint32>> *> atCorner(face.ids.size(),
-                                                                             nullptr);
+                                                                            nullptr);
             for (const quint32 e : entry.second) {
                 atCorner[open[e].corner] = &inserts[e];
             }
@@ -489,8 +487,8 @@ bool bridgeHoles(Loop &outer, std::vector<Loop> holes, const glm::dvec3 &normal,
             const double d1 = cross2(hit - mp, p - mp);
             const double d2 = cross2(tp - hit, p - hit);
             const double d3 = cross2(mp - tp, p - tp);
-            const bool inside = (d1 >= 0.0 && d2 >= 0.0 && d3 >= 0.0) ||
-                                (d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0);
+            const bool inside =
+                (d1 >= 0.0 && d2 >= 0.0 && d3 >= 0.0) || (d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0);
             if (!inside || p.x < mp.x) {
                 continue;
             }
@@ -543,8 +541,7 @@ void dropCollinear(Loop &loop, const std::vector<glm::dvec3> &points, double eps
     }
 }
 
-double signedArea(const Loop &loop, const glm::dvec3 &normal,
-                  const std::vector<glm::dvec3> &points)
+double signedArea(const Loop &loop, const glm::dvec3 &normal, const std::vector<glm::dvec3> &points)
 {
     glm::dvec3 sum(0.0);
     for (std::size_t i = 0; i < loop.size(); ++i) {
@@ -556,11 +553,7 @@ double signedArea(const Loop &loop, const glm::dvec3 &normal,
 struct UnionFind
 {
     std::vector<quint32> parent;
-    explicit UnionFind(std::size_t n)
-        : parent(n)
-    {
-        std::iota(parent.begin(), parent.end(), 0u);
-    }
+    explicit UnionFind(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0u); }
     quint32 find(quint32 x)
     {
         while (parent[x] != x) {
@@ -586,12 +579,11 @@ bool coplanar(const Face &a, const Face &b, const std::vector<glm::dvec3> &point
     return true;
 }
 
-// Groups edge-connected coplanar faces and replaces each group by its outline, triangulated.
-// A group whose outline pinches (a vertex with two outgoing boundary edges), has holes or will
-// not clip is left as its own faces, each triangulated alone.
-std::vector<Face> mergeCoplanar(std::vector<Face> &&faces,
-                                const std::vector<glm::dvec3> &points, double eps,
-                                Budget &budget)
+// Groups edge-connected coplanar faces and replaces each group by its outline (holes joined
+// in), triangulated. A group whose outline pinches (a vertex with two outgoing boundary edges),
+// does not close or will not clip is left as its own faces, each triangulated alone.
+std::vector<Face> mergeCoplanar(std::vector<Face> &&faces, const std::vector<glm::dvec3> &points,
+                                double eps, Budget &budget)
 {
     const EdgeIndex edges(faces, points.size());
     budget.spend(edges.target.size());
@@ -816,7 +808,8 @@ std::vector<glm::dvec3> mendPieces(std::vector<Piece> &&pieces, double eps, Budg
     std::vector<quint32> tri;
     for (const Face &face : faces) {
         if (face.ids.size() == 3) {
-            soup.insert(soup.end(), {points[face.ids[0]], points[face.ids[1]], points[face.ids[2]]});
+            soup.insert(soup.end(),
+                        {points[face.ids[0]], points[face.ids[1]], points[face.ids[2]]});
             continue;
         }
         tri.clear();
