@@ -55,16 +55,20 @@ Soup sphere(const glm::dvec3 &centre, double radius, int triangles)
     return soup;
 }
 
-// Best of a few runs in milliseconds; the run's output triangle count is stored.
+// Best of several runs in milliseconds: at least seven, and more until a third of a second
+// has passed, so that short runs on a busy machine still show their real cost. The run's
+// output triangle count is stored.
 double bestMs(const std::function<std::size_t()> &run, std::size_t &triangles)
 {
     double best = 1e300;
-    const int repeats = 7;
-    for (int r = 0; r < repeats; ++r) {
+    double total = 0.0;
+    for (int r = 0; r < 7 || (total < 300.0 && r < 200); ++r) {
         const auto start = std::chrono::steady_clock::now();
         triangles = run();
         const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        best = std::min(best, ms);
+        total += ms;
     }
     return best;
 }

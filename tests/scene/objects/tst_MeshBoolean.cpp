@@ -214,6 +214,10 @@ void tst_MeshBoolean::failures_data()
                                   << "MeshBoolean: the single operand is empty";
     QTest::newRow("degenerate second") << QList<Soup>{unitCube(0), slivers} << Op::Union
                                        << "MeshBoolean: an input was empty or fully degenerate";
+    const double inf = std::numeric_limits<double>::infinity();
+    const Soup unbounded{{0, 0, 0}, {inf, 0, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0, qQNaN(), 0}};
+    QTest::newRow("non-finite second") << QList<Soup>{unitCube(0), unbounded} << Op::Union
+                                       << "MeshBoolean: an input was empty or fully degenerate";
     QTest::newRow("degenerate third")
         << QList<Soup>{unitCube(0), unitCube(0.5), slivers} << Op::Difference
         << "MeshBoolean: an input was empty or fully degenerate";
