@@ -1,14 +1,14 @@
 // Solid booleans of two overlapping spheres at growing sizes: this program's boolean beside a
-// corefinement library's in the same run (when the bench was built with one), with times and
-// output triangle counts. Prints figures only.
+// corefinement library's in the same run (when the bench was built with one), with times (the
+// thread's CPU time, best of several runs) and output triangle counts. Prints figures only.
 #include "scene/objects/other/MeshBoolean.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -55,18 +55,25 @@ Soup sphere(const glm::dvec3 &centre, double radius, int triangles)
     return soup;
 }
 
-// Best of several runs in milliseconds: at least seven, and more until a third of a second
-// has passed, so that short runs on a busy machine still show their real cost. The run's
-// output triangle count is stored.
+// CPU time of the calling thread in milliseconds: on a shared machine, time spent waiting
+// for a core would otherwise swamp the figures of both sides.
+double threadMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+// Best of several runs: at least seven, and more until a third of a second has passed. The
+// run's output triangle count is stored.
 double bestMs(const std::function<std::size_t()> &run, std::size_t &triangles)
 {
     double best = 1e300;
     double total = 0.0;
     for (int r = 0; r < 7 || (total < 300.0 && r < 200); ++r) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadMs();
         triangles = run();
-        const auto end = std::chrono::steady_clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        const double ms = threadMs() - start;
         best = std::min(best, ms);
         total += ms;
     }
@@ -176,7 +183,8 @@ int main()
                         static_cast<unsigned long long>(stepsUsed(op, a, b)));
         }
     }
-    std::printf("input: triangles per operand; growth: time over the first size's; steps: the "
+    std::printf("input: triangles per operand; ms: thread CPU time; growth: time over the first "
+                "size's; steps: the "
                 "work the budget meters (asset solids allow 20000000)\n");
     return 0;
 }

@@ -510,19 +510,11 @@ std::size_t numberCorners(const PolygonList &triangles,
 // the planes of the triangles they meet (by the edges of those lying in their own plane), so
 // no piece is crossed by the other surface, and each piece is classified alone.
 void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
-                const std::vector<std::vector<quint32>> &candidates, std::vector<Piece> &out,
-                Budget &budget)
+                const std::vector<std::vector<quint32>> &candidates, PieceList &out, Budget &budget)
 {
     const bool flipped = op == Op::Difference && !first;
-    const auto addPiece = [&](std::vector<glm::dvec3> &&vertices, const glm::dvec3 &normal) {
-        Piece piece;
-        piece.vertices = std::move(vertices);
-        piece.normal = normal;
-        if (flipped) {
-            std::reverse(piece.vertices.begin(), piece.vertices.end());
-            piece.normal = -piece.normal;
-        }
-        out.push_back(std::move(piece));
+    const auto addPiece = [&](const std::vector<glm::dvec3> &vertices, const glm::dvec3 &normal) {
+        out.add(vertices.data(), vertices.size(), normal, flipped);
     };
 
     // Untouched triangles: patches joined across shared edges (exact corner positions).
@@ -582,8 +574,7 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
             patchKept[root] = keeps(op, first, inside ? Where::Inside : Where::Outside) ? 1 : 0;
         }
         if (patchKept[root] == 1) {
-            std::vector<glm::dvec3> vertices = self.triangles[i].vertices;
-            addPiece(std::move(vertices), self.triangles[i].plane.normal);
+            addPiece(self.triangles[i].vertices, self.triangles[i].plane.normal);
         }
     }
 
@@ -659,7 +650,7 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
                 where = insideSolid(other, c, budget) ? Where::Inside : Where::Outside;
             }
             if (keeps(op, first, where)) {
-                addPiece(std::move(piece.vertices), tri.plane.normal);
+                addPiece(piece.vertices, tri.plane.normal);
             }
         }
     }
@@ -683,7 +674,11 @@ std::vector<glm::dvec3> combine(Op op, PolygonList &&a, PolygonList &&b, Budget 
     std::vector<std::vector<quint32>> ofFirst;
     std::vector<std::vector<quint32>> ofSecond;
     findCandidates(first, second, ofFirst, ofSecond, budget);
-    std::vector<Piece> pieces;
+    PieceList pieces;
+    const std::size_t expected = first.triangles.size() + second.triangles.size();
+    pieces.points.reserve(3 * expected);
+    pieces.start.reserve(expected + 1);
+    pieces.normals.reserve(expected);
     keptPieces(op, true, first, second, ofFirst, pieces, budget);
     keptPieces(op, false, second, first, ofSecond, pieces, budget);
     if (budget.exceeded()) {
@@ -722,9 +717,12 @@ std::vector<glm::dvec3> foldPolygons(Op op, std::vector<PolygonList> &&lists, Bu
             error = budgetMessage(budget.limit);
             return {};
         }
-        acc = toPolygons(soup);
-        if (acc.empty()) {
-            soup.clear();
+        // The next step takes the result as polygons; the last one hands back the soup.
+        if (i + 1 < lists.size()) {
+            acc = toPolygons(soup);
+            if (acc.empty()) {
+                soup.clear();
+            }
         }
     }
     return soup;

@@ -33,7 +33,10 @@ struct EdgeIndex
     std::vector<quint32> target;
     std::vector<qint64> owner; // the face using the edge, -1 when several do
 
-    EdgeIndex(const std::vector<Face> &faces, std::size_t vertexCount)
+    std::vector<quint32> cursor;
+
+    // Lists the edges of the faces afresh, reusing the storage of the previous listing.
+    void build(const std::vector<Face> &faces, std::size_t vertexCount)
     {
         start.assign(vertexCount + 1, 0);
         std::size_t edges = 0;
@@ -48,7 +51,7 @@ struct EdgeIndex
         }
         target.resize(edges);
         owner.resize(edges);
-        std::vector<quint32> cursor(start.begin(), start.end() - 1);
+        cursor.assign(start.begin(), start.end() - 1);
         for (quint32 fi = 0; fi < faces.size(); ++fi) {
             const Loop &ids = faces[fi].ids;
             for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -116,6 +119,8 @@ public:
         m_heads.assign(capacity, -1);
         m_mask = capacity - 1;
         points.reserve(expected);
+        m_next.reserve(expected);
+        m_cellOf.reserve(expected);
     }
 
     std::vector<glm::dvec3> points;
@@ -214,10 +219,10 @@ void dropRepeats(Loop &loop)
 // Splits every polygon edge that has no reverse partner at the welded vertices lying on it, so
 // the other side's finer chain of edges finds its partners. Repeats while it still finds some.
 void splitOpenEdges(std::vector<Face> &faces, const std::vector<glm::dvec3> &points, double eps,
-                    Budget &budget)
+                    EdgeIndex &directed, Budget &budget)
 {
     for (int pass = 0; pass < 4 && !budget.exceeded(); ++pass) {
-        const EdgeIndex directed(faces, points.size());
+        directed.build(faces, points.size());
         budget.spend(directed.target.size());
 
         struct OpenEdge
@@ -583,9 +588,9 @@ bool coplanar(const Face &a, const Face &b, const std::vector<glm::dvec3> &point
 // in), triangulated. A group whose outline pinches (a vertex with two outgoing boundary edges),
 // does not close or will not clip is left as its own faces, each triangulated alone.
 std::vector<Face> mergeCoplanar(std::vector<Face> &&faces, const std::vector<glm::dvec3> &points,
-                                double eps, Budget &budget)
+                                double eps, EdgeIndex &edges, Budget &budget)
 {
-    const EdgeIndex edges(faces, points.size());
+    edges.build(faces, points.size());
     budget.spend(edges.target.size());
     UnionFind groups(faces.size());
     for (quint32 a = 0; a + 1 < edges.start.size(); ++a) {
@@ -712,9 +717,9 @@ std::vector<Face> mergeCoplanar(std::vector<Face> &&faces, const std::vector<glm
 // filled by its reverse, so every edge of it gains its partner. Larger open loops are left
 // alone: filling them would invent surface.
 void sealCracks(std::vector<Face> &faces, const std::vector<glm::dvec3> &points, double eps,
-                Budget &budget)
+                EdgeIndex &edges, Budget &budget)
 {
-    const EdgeIndex edges(faces, points.size());
+    edges.build(faces, points.size());
     budget.spend(edges.target.size());
     const double longest = 100.0 * eps;
     std::unordered_map<quint32, quint32> next; // open edge a -> b, by its start
@@ -769,36 +774,33 @@ void sealCracks(std::vector<Face> &faces, const std::vector<glm::dvec3> &points,
 
 } // namespace
 
-std::vector<glm::dvec3> mendPieces(std::vector<Piece> &&pieces, double eps, Budget &budget)
+std::vector<glm::dvec3> mendPieces(PieceList &&pieces, double eps, Budget &budget)
 {
-    std::size_t corners = 0;
-    for (const Piece &piece : pieces) {
-        corners += piece.vertices.size();
-    }
     // A closed triangle mesh has about half as many vertices as faces.
-    Welder welder(eps, corners / 6 + 16);
+    Welder welder(eps, pieces.points.size() / 6 + 16);
     std::vector<Face> faces;
-    faces.reserve(pieces.size());
-    for (Piece &piece : pieces) {
+    faces.reserve(pieces.normals.size());
+    for (std::size_t k = 0; k < pieces.normals.size(); ++k) {
         Face face;
-        face.normal = piece.normal;
-        face.ids.reserve(piece.vertices.size());
-        for (const glm::dvec3 &p : piece.vertices) {
-            face.ids.push_back(welder.add(p));
+        face.normal = pieces.normals[k];
+        face.ids.reserve(pieces.start[k + 1] - pieces.start[k]);
+        for (quint32 i = pieces.start[k]; i < pieces.start[k + 1]; ++i) {
+            face.ids.push_back(welder.add(pieces.points[i]));
         }
-        budget.spend(piece.vertices.size());
         dropRepeats(face.ids);
         if (face.ids.size() >= 3) {
             faces.push_back(std::move(face));
         }
     }
-    pieces.clear();
+    budget.spend(pieces.points.size());
+    pieces = PieceList();
     const std::vector<glm::dvec3> &points = welder.points;
 
-    splitOpenEdges(faces, points, eps, budget);
-    faces = mergeCoplanar(std::move(faces), points, eps, budget);
-    splitOpenEdges(faces, points, eps, budget);
-    sealCracks(faces, points, eps, budget);
+    EdgeIndex edges;
+    splitOpenEdges(faces, points, eps, edges, budget);
+    faces = mergeCoplanar(std::move(faces), points, eps, edges, budget);
+    splitOpenEdges(faces, points, eps, edges, budget);
+    sealCracks(faces, points, eps, edges, budget);
     if (budget.exceeded()) {
         return {};
     }

@@ -20,12 +20,24 @@ struct Budget
     void spend(std::size_t steps) { used += quint64(steps); }
 };
 
-// One kept planar piece of a boolean result: a loop wound counter-clockwise seen from the side
-// its normal points to.
-struct Piece
+// The kept planar pieces of a boolean result, stored back to back: piece k has the corners
+// points[start[k]] up to points[start[k + 1]], a loop wound counter-clockwise seen from the
+// side its normal, normals[k], points to.
+struct PieceList
 {
-    std::vector<glm::dvec3> vertices;
-    glm::dvec3 normal{0.0};
+    std::vector<glm::dvec3> points;
+    std::vector<quint32> start{0};
+    std::vector<glm::dvec3> normals;
+
+    // Appends a piece; reversed turns it over (reverses the loop and negates the normal).
+    void add(const glm::dvec3 *corners, std::size_t count, const glm::dvec3 &normal, bool reversed)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            points.push_back(corners[reversed ? count - 1 - i : i]);
+        }
+        start.push_back(quint32(points.size()));
+        normals.push_back(reversed ? -normal : normal);
+    }
 };
 
 // Turns the kept pieces of a boolean into a soup whose welded edges pair up: vertices closer
@@ -33,6 +45,6 @@ struct Piece
 // coplanar pieces are replaced by their outline triangulated with as few triangles as it needs,
 // and edges are split once more where a simplified outline passed a neighbour's corner.
 // Orientation and enclosed volume are kept. Returns an empty soup once the budget is exceeded.
-std::vector<glm::dvec3> mendPieces(std::vector<Piece> &&pieces, double eps, Budget &budget);
+std::vector<glm::dvec3> mendPieces(PieceList &&pieces, double eps, Budget &budget);
 
 } // namespace Tavrin::MeshBoolean
