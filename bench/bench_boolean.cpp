@@ -1,6 +1,6 @@
 // Solid booleans of two overlapping spheres at growing sizes: this program's boolean beside a
 // corefinement library's in the same run (when the bench was built with one), with times (the
-// thread's CPU time, best of several runs) and output triangle counts. Prints figures only.
+// thread's CPU time, best of nine runs) and output triangle counts. Prints figures only.
 #include "scene/objects/other/MeshBoolean.h"
 
 #include <glm/geometric.hpp>
@@ -64,18 +64,15 @@ double threadMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
-// Best of several runs: at least seven, and more until a third of a second has passed. The
-// run's output triangle count is stored.
+// Best of nine runs, the same count at every size so that no size gets more chances at a
+// quiet moment of a shared machine. The run's output triangle count is stored.
 double bestMs(const std::function<std::size_t()> &run, std::size_t &triangles)
 {
     double best = 1e300;
-    double total = 0.0;
-    for (int r = 0; r < 7 || (total < 300.0 && r < 200); ++r) {
+    for (int r = 0; r < 9; ++r) {
         const double start = threadMs();
         triangles = run();
-        const double ms = threadMs() - start;
-        best = std::min(best, ms);
-        total += ms;
+        best = std::min(best, threadMs() - start);
     }
     return best;
 }
@@ -183,8 +180,9 @@ int main()
                         static_cast<unsigned long long>(stepsUsed(op, a, b)));
         }
     }
-    std::printf("input: triangles per operand; ms: thread CPU time; growth: time over the first "
-                "size's; steps: the "
-                "work the budget meters (asset solids allow 20000000)\n");
+    std::printf(
+        "input: triangles per operand; ms: thread CPU time, best of 9; growth: time over the first "
+        "size's; steps: the "
+        "work the budget meters (asset solids allow 20000000)\n");
     return 0;
 }

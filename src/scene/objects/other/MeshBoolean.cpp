@@ -32,6 +32,18 @@ struct Polygon
 
 using PolygonList = std::vector<Polygon>;
 
+// The triangles of one operand, stored flat: triangle i has the corners corners[3i] to
+// corners[3i + 2] (so the corners are the soup again) and the supporting plane planes[i].
+struct TriangleList
+{
+    std::vector<glm::dvec3> corners;
+    std::vector<Plane> planes;
+
+    std::size_t size() const { return planes.size(); }
+    bool empty() const { return planes.empty(); }
+    const glm::dvec3 *at(std::size_t i) const { return corners.data() + 3 * i; }
+};
+
 enum : int { Coplanar = 0, Front = 1, Back = 2, Spanning = 3 };
 
 void splitPolygon(const Plane &plane, Polygon &&polygon, PolygonList &coplanarFront,
@@ -107,10 +119,11 @@ void splitPolygon(const Plane &plane, Polygon &&polygon, PolygonList &coplanarFr
     }
 }
 
-PolygonList toPolygons(const std::vector<glm::dvec3> &soup)
+TriangleList toTriangles(const std::vector<glm::dvec3> &soup)
 {
-    PolygonList out;
-    out.reserve(soup.size() / 3);
+    TriangleList out;
+    out.corners.reserve(soup.size() - soup.size() % 3);
+    out.planes.reserve(soup.size() / 3);
     for (std::size_t i = 0; i + 2 < soup.size(); i += 3) {
         const glm::dvec3 &a = soup[i];
         const glm::dvec3 &b = soup[i + 1];
@@ -122,12 +135,12 @@ PolygonList toPolygons(const std::vector<glm::dvec3> &soup)
         if (!(len >= 1e-12) || !std::isfinite(len)) {
             continue;
         }
-        Polygon p;
-        p.vertices = {a, b, c};
-        p.plane.normal = x / len;
-        p.plane.w = glm::dot(p.plane.normal, a);
-        p.plane.set = true;
-        out.push_back(std::move(p));
+        Plane plane;
+        plane.normal = x / len;
+        plane.w = glm::dot(plane.normal, a);
+        plane.set = true;
+        out.corners.insert(out.corners.end(), {a, b, c});
+        out.planes.push_back(plane);
     }
     return out;
 }
@@ -136,23 +149,24 @@ PolygonList toPolygons(const std::vector<glm::dvec3> &soup)
 // tolerance) in a bounding-volume hierarchy.
 struct Solid
 {
-    PolygonList triangles;
+    TriangleList triangles;
     std::vector<glm::dvec3> mins;
     std::vector<glm::dvec3> maxs;
     BoxBvh tree;
     double scale = 1.0;
 
-    void build(PolygonList &&list, Budget &budget)
+    void build(TriangleList &&list, Budget &budget)
     {
         triangles = std::move(list);
         const std::size_t n = triangles.size();
         mins.resize(n);
         maxs.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const auto &v = triangles[i].vertices;
+            const glm::dvec3 *v = triangles.at(i);
             mins[i] = glm::min(glm::min(v[0], v[1]), v[2]) - glm::dvec3(kEps);
             maxs[i] = glm::max(glm::max(v[0], v[1]), v[2]) + glm::dvec3(kEps);
-            for (const glm::dvec3 &p : v) {
+            for (int k = 0; k < 3; ++k) {
+                const glm::dvec3 &p = v[k];
                 scale = std::max(scale,
                                  std::max(std::abs(p.x), std::max(std::abs(p.y), std::abs(p.z))));
             }
@@ -171,11 +185,11 @@ int classify(const Plane &plane, const glm::dvec3 &p)
     return d < -kEps ? Back : (d > kEps ? Front : Coplanar);
 }
 
-int classifyAll(const Plane &plane, const std::vector<glm::dvec3> &vertices)
+int classifyAll(const Plane &plane, const glm::dvec3 *vertices, std::size_t count)
 {
     int code = 0;
-    for (const glm::dvec3 &p : vertices) {
-        code |= classify(plane, p);
+    for (std::size_t i = 0; i < count; ++i) {
+        code |= classify(plane, vertices[i]);
     }
     return code;
 }
@@ -217,10 +231,8 @@ void findCandidates(const Solid &a, const Solid &b, std::vector<std::vector<quin
                     lo.z > bh.z) {
                     continue;
                 }
-                const Polygon &ta = a.triangles[i];
-                const Polygon &tb = b.triangles[j];
-                const int codeA = classifyAll(tb.plane, ta.vertices);
-                const int codeB = classifyAll(ta.plane, tb.vertices);
+                const int codeA = classifyAll(b.triangles.planes[j], a.triangles.at(i), 3);
+                const int codeB = classifyAll(a.triangles.planes[i], b.triangles.at(j), 3);
                 if (codeA == Front || codeA == Back || codeB == Front || codeB == Back) {
                     continue;
                 }
@@ -267,7 +279,7 @@ bool insideSolid(const Solid &solid, const glm::dvec3 &origin, Budget &budget)
                 continue;
             }
             for (int k = node.first; k < node.first + node.count && !unclear; ++k) {
-                const auto &v = solid.triangles[solid.tree.order[std::size_t(k)]].vertices;
+                const glm::dvec3 *v = solid.triangles.at(solid.tree.order[std::size_t(k)]);
                 budget.spend(1);
                 const glm::dvec3 e1 = v[1] - v[0];
                 const glm::dvec3 e2 = v[2] - v[0];
@@ -312,27 +324,27 @@ bool insideSolid(const Solid &solid, const glm::dvec3 &origin, Budget &budget)
     return inside;
 }
 
-glm::dvec3 centroid(const std::vector<glm::dvec3> &vertices)
+glm::dvec3 centroid(const glm::dvec3 *vertices, std::size_t count)
 {
     // Area-weighted, so that a piece with collinear runs still yields an interior point.
     glm::dvec3 sum(0.0);
     double weight = 0.0;
-    for (std::size_t k = 1; k + 1 < vertices.size(); ++k) {
+    for (std::size_t k = 1; k + 1 < count; ++k) {
         const double area =
             glm::length(glm::cross(vertices[k] - vertices[0], vertices[k + 1] - vertices[0]));
         sum += area * (vertices[0] + vertices[k] + vertices[k + 1]) / 3.0;
         weight += area;
     }
     if (weight <= 0.0) {
-        for (const glm::dvec3 &p : vertices) {
-            sum += p;
+        for (std::size_t k = 0; k < count; ++k) {
+            sum += vertices[k];
         }
-        return sum / double(vertices.size());
+        return sum / double(count);
     }
     return sum / weight;
 }
 
-bool insideTriangle(const std::vector<glm::dvec3> &v, const glm::dvec3 &normal, const glm::dvec3 &p)
+bool insideTriangle(const glm::dvec3 *v, const glm::dvec3 &normal, const glm::dvec3 &p)
 {
     for (int k = 0; k < 3; ++k) {
         const glm::dvec3 &a = v[std::size_t(k)];
@@ -391,15 +403,16 @@ bool crossesInside(const Polygon &piece, const Cut &cut)
 
 // The cuts the other triangle makes in this one: where it crosses this triangle's plane, or
 // along its own edges when the two lie in one plane.
-void addCuts(const Polygon &tri, const Polygon &o, std::vector<Cut> &cuts, bool &flat)
+void addCuts(const Polygon &tri, const glm::dvec3 *o, const Plane &oPlane, std::vector<Cut> &cuts,
+             bool &flat)
 {
-    flat = classifyAll(tri.plane, o.vertices) == Coplanar &&
-           classifyAll(o.plane, tri.vertices) == Coplanar;
+    flat = classifyAll(tri.plane, o, 3) == Coplanar &&
+           classifyAll(oPlane, tri.vertices.data(), tri.vertices.size()) == Coplanar;
     if (flat) {
         for (int k = 0; k < 3; ++k) {
-            const glm::dvec3 &a = o.vertices[std::size_t(k)];
-            const glm::dvec3 &b = o.vertices[std::size_t((k + 1) % 3)];
-            const glm::dvec3 outward = glm::cross(b - a, o.plane.normal);
+            const glm::dvec3 &a = o[k];
+            const glm::dvec3 &b = o[(k + 1) % 3];
+            const glm::dvec3 outward = glm::cross(b - a, oPlane.normal);
             const double len = glm::length(outward);
             if (len <= 0.0) {
                 continue;
@@ -420,12 +433,12 @@ void addCuts(const Polygon &tri, const Polygon &o, std::vector<Cut> &cuts, bool 
     int count = 0;
     double dist[3];
     for (int k = 0; k < 3; ++k) {
-        dist[k] = glm::dot(tri.plane.normal, o.vertices[std::size_t(k)]) - tri.plane.w;
+        dist[k] = glm::dot(tri.plane.normal, o[k]) - tri.plane.w;
     }
     for (int k = 0; k < 3; ++k) {
         const int m = (k + 1) % 3;
-        const glm::dvec3 &p = o.vertices[std::size_t(k)];
-        const glm::dvec3 &q = o.vertices[std::size_t(m)];
+        const glm::dvec3 &p = o[k];
+        const glm::dvec3 &q = o[m];
         if (std::abs(dist[k]) <= kEps) {
             points[count++] = p;
         }
@@ -436,7 +449,7 @@ void addCuts(const Polygon &tri, const Polygon &o, std::vector<Cut> &cuts, bool 
     if (count < 2) {
         return;
     }
-    const glm::dvec3 along = glm::cross(tri.plane.normal, o.plane.normal);
+    const glm::dvec3 along = glm::cross(tri.plane.normal, oPlane.normal);
     int lo = 0;
     int hi = 0;
     for (int k = 1; k < count; ++k) {
@@ -447,7 +460,7 @@ void addCuts(const Polygon &tri, const Polygon &o, std::vector<Cut> &cuts, bool 
             hi = k;
         }
     }
-    cuts.push_back(Cut{o.plane, points[lo], points[hi]});
+    cuts.push_back(Cut{oPlane, points[lo], points[hi]});
 }
 
 // What an operand keeps of its own surface, given where a piece lies relative to the other.
@@ -467,7 +480,7 @@ bool keeps(Op op, bool first, Where where)
 
 // Numbers the corner points of the untouched triangles (those without candidates) by exact
 // position into corner (three per triangle) and returns how many distinct points there are.
-std::size_t numberCorners(const PolygonList &triangles,
+std::size_t numberCorners(const TriangleList &triangles,
                           const std::vector<std::vector<quint32>> &candidates,
                           std::vector<quint32> &corner)
 {
@@ -477,9 +490,7 @@ std::size_t numberCorners(const PolygonList &triangles,
         capacity *= 2;
     }
     std::vector<qint64> table(capacity, -1);
-    const auto at = [&](std::size_t c) -> const glm::dvec3 & {
-        return triangles[c / 3].vertices[c % 3];
-    };
+    const auto at = [&](std::size_t c) -> const glm::dvec3 & { return triangles.corners[c]; };
     std::size_t count = 0;
     for (std::size_t c = 0; c < 3 * triangles.size(); ++c) {
         if (!candidates[c / 3].empty()) {
@@ -513,8 +524,9 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
                 const std::vector<std::vector<quint32>> &candidates, PieceList &out, Budget &budget)
 {
     const bool flipped = op == Op::Difference && !first;
-    const auto addPiece = [&](const std::vector<glm::dvec3> &vertices, const glm::dvec3 &normal) {
-        out.add(vertices.data(), vertices.size(), normal, flipped);
+    const auto addPiece = [&](const glm::dvec3 *vertices, std::size_t count,
+                              const glm::dvec3 &normal) {
+        out.add(vertices, count, normal, flipped);
     };
 
     // Untouched triangles: patches joined across shared edges (exact corner positions).
@@ -570,11 +582,11 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
         }
         const quint32 root = findPatch(i);
         if (patchKept[root] < 0) {
-            const bool inside = insideSolid(other, centroid(self.triangles[i].vertices), budget);
+            const bool inside = insideSolid(other, centroid(self.triangles.at(i), 3), budget);
             patchKept[root] = keeps(op, first, inside ? Where::Inside : Where::Outside) ? 1 : 0;
         }
         if (patchKept[root] == 1) {
-            addPiece(self.triangles[i].vertices, self.triangles[i].plane.normal);
+            addPiece(self.triangles.at(i), 3, self.triangles.planes[i].normal);
         }
     }
 
@@ -591,12 +603,14 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
         if (candidates[i].empty()) {
             continue;
         }
-        const Polygon &tri = self.triangles[i];
+        Polygon tri;
+        tri.vertices.assign(self.triangles.at(i), self.triangles.at(i) + 3);
+        tri.plane = self.triangles.planes[i];
         cuts.clear();
         flat.clear();
         for (const quint32 j : candidates[i]) {
             bool isFlat = false;
-            addCuts(tri, other.triangles[j], cuts, isFlat);
+            addCuts(tri, other.triangles.at(j), other.triangles.planes[j], cuts, isFlat);
             if (isFlat) {
                 flat.push_back(j);
             }
@@ -632,16 +646,15 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
             }
         }
         for (Polygon &piece : pieces) {
-            const glm::dvec3 c = centroid(piece.vertices);
+            const glm::dvec3 c = centroid(piece.vertices.data(), piece.vertices.size());
             Where where = Where::Outside;
             bool onFlat = false;
             for (const quint32 j : flat) {
-                const Polygon &o = other.triangles[j];
+                const Plane &o = other.triangles.planes[j];
                 budget.spend(1);
-                if (insideTriangle(o.vertices, o.plane.normal, c)) {
-                    where = glm::dot(o.plane.normal, tri.plane.normal) > 0.0
-                                ? Where::SameFacing
-                                : Where::OppositeFacing;
+                if (insideTriangle(other.triangles.at(j), o.normal, c)) {
+                    where = glm::dot(o.normal, tri.plane.normal) > 0.0 ? Where::SameFacing
+                                                                       : Where::OppositeFacing;
                     onFlat = true;
                     break;
                 }
@@ -650,7 +663,7 @@ void keptPieces(Op op, bool first, const Solid &self, const Solid &other,
                 where = insideSolid(other, c, budget) ? Where::Inside : Where::Outside;
             }
             if (keeps(op, first, where)) {
-                addPiece(piece.vertices, tri.plane.normal);
+                addPiece(piece.vertices.data(), piece.vertices.size(), tri.plane.normal);
             }
         }
     }
@@ -665,7 +678,7 @@ QString budgetMessage(quint64 limit)
 }
 
 // One fold step: the closed surface of (a op b) as a welded, edge-paired soup.
-std::vector<glm::dvec3> combine(Op op, PolygonList &&a, PolygonList &&b, Budget &budget)
+std::vector<glm::dvec3> combine(Op op, TriangleList &&a, TriangleList &&b, Budget &budget)
 {
     Solid first;
     Solid second;
@@ -687,16 +700,16 @@ std::vector<glm::dvec3> combine(Op op, PolygonList &&a, PolygonList &&b, Budget 
     return mendPieces(std::move(pieces), kEps, budget);
 }
 
-std::vector<glm::dvec3> foldPolygons(Op op, std::vector<PolygonList> &&lists, Budget &budget,
+std::vector<glm::dvec3> foldPolygons(Op op, std::vector<TriangleList> &&lists, Budget &budget,
                                      QString &error)
 {
-    for (const PolygonList &list : lists) {
+    for (const TriangleList &list : lists) {
         if (list.empty()) {
             error = QStringLiteral("MeshBoolean: an input was empty or fully degenerate");
             return {};
         }
     }
-    PolygonList acc = std::move(lists.front());
+    TriangleList acc = std::move(lists.front());
     std::vector<glm::dvec3> soup;
     for (std::size_t i = 1; i < lists.size(); ++i) {
         if (acc.empty()) {
@@ -706,10 +719,7 @@ std::vector<glm::dvec3> foldPolygons(Op op, std::vector<PolygonList> &&lists, Bu
                 break;
             }
             acc = std::move(lists[i]);
-            soup.clear();
-            for (const Polygon &p : acc) {
-                soup.insert(soup.end(), p.vertices.begin(), p.vertices.end());
-            }
+            soup = acc.corners;
             continue;
         }
         soup = combine(op, std::move(acc), std::move(lists[i]), budget);
@@ -719,7 +729,7 @@ std::vector<glm::dvec3> foldPolygons(Op op, std::vector<PolygonList> &&lists, Bu
         }
         // The next step takes the result as polygons; the last one hands back the soup.
         if (i + 1 < lists.size()) {
-            acc = toPolygons(soup);
+            acc = toTriangles(soup);
             if (acc.empty()) {
                 soup.clear();
             }
@@ -728,7 +738,7 @@ std::vector<glm::dvec3> foldPolygons(Op op, std::vector<PolygonList> &&lists, Bu
     return soup;
 }
 
-Result run(Op op, std::vector<PolygonList> &&lists, quint64 budgetLimit)
+Result run(Op op, std::vector<TriangleList> &&lists, quint64 budgetLimit)
 {
     Result result;
     Budget budget;
@@ -752,10 +762,10 @@ Result run(Op op, std::vector<PolygonList> &&lists, quint64 budgetLimit)
 Result apply(Op op, const std::vector<glm::dvec3> &first, const std::vector<glm::dvec3> &second,
              quint64 budgetLimit)
 {
-    std::vector<PolygonList> lists;
+    std::vector<TriangleList> lists;
     lists.reserve(2);
-    lists.push_back(toPolygons(first));
-    lists.push_back(toPolygons(second));
+    lists.push_back(toTriangles(first));
+    lists.push_back(toTriangles(second));
     return run(op, std::move(lists), budgetLimit);
 }
 
@@ -774,10 +784,10 @@ Result apply(Op op, const std::vector<std::vector<glm::dvec3>> &operands, quint6
         }
         return result;
     }
-    std::vector<PolygonList> lists;
+    std::vector<TriangleList> lists;
     lists.reserve(operands.size());
     for (const auto &soup : operands) {
-        lists.push_back(toPolygons(soup));
+        lists.push_back(toTriangles(soup));
     }
     return run(op, std::move(lists), budgetLimit);
 }
