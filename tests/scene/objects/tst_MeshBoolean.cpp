@@ -1,5 +1,7 @@
-// Boolean results have the volumes they claim, and refusals carry the documented messages.
+// Boolean results have the volumes they claim, are closed (every welded edge has exactly two
+// faces, so drawings show no seams), and refusals carry the documented messages.
 #include "scene/objects/other/MeshBoolean.h"
+#include "scene/objects/other/MeshLineArt.h"
 
 #include "MeshTestShapes.h"
 
@@ -22,6 +24,30 @@ Soup unitCube(double offset)
     return box(glm::dvec3(offset), glm::dvec3(offset + 1.0));
 }
 
+// Edges of the line art's welded mesh that do not have exactly two faces.
+int unpairedEdges(const Soup &soup)
+{
+    MeshLineArt::Options options;
+    options.occlude = true; // keeps the welded triangles
+    const MeshLineArt::Topology topo = MeshLineArt::buildTopology(soup, options);
+    QHash<QPair<quint32, quint32>, int> faces;
+    for (std::size_t f = 0; f < topo.triangleCount; ++f) {
+        if (!topo.faceValid[f]) {
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const quint32 a = topo.triangles[3 * f + std::size_t(k)];
+            const quint32 b = topo.triangles[3 * f + std::size_t((k + 1) % 3)];
+            ++faces[qMakePair(std::min(a, b), std::max(a, b))];
+        }
+    }
+    int unpaired = 0;
+    for (const int count : std::as_const(faces)) {
+        unpaired += count != 2 ? 1 : 0;
+    }
+    return unpaired;
+}
+
 } // namespace
 
 class tst_MeshBoolean : public QObject
@@ -30,7 +56,10 @@ class tst_MeshBoolean : public QObject
 private Q_SLOTS:
     void volumes_data();
     void volumes();
+    void closedResults_data();
+    void closedResults();
     void sphereVolumesStayConsistent();
+    void unionLineArtMatchesPlainBox();
     void foldsLeftToRight();
     void failures_data();
     void failures();
@@ -67,6 +96,51 @@ void tst_MeshBoolean::volumes()
     QVERIFY(r.error.isEmpty());
     QCOMPARE(r.triangles.size() % 3, std::size_t(0));
     QVERIFY(std::abs(signedVolume(r.triangles) - volume) < 1e-9);
+    QCOMPARE(unpairedEdges(r.triangles), 0);
+}
+
+void tst_MeshBoolean::closedResults_data()
+{
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<Soup>("first");
+    QTest::addColumn<Soup>("second");
+    QTest::addColumn<double>("volume"); // 0: checked by inclusion-exclusion elsewhere
+    // Flat faces come back as few triangles as their outline needs; 0: not counted.
+    QTest::addColumn<int>("triangles");
+
+    const Soup block = box({0, 0, 0}, {1000, 1000, 1000});
+    QTest::newRow("post through a box top")
+        << Op::Union << block << box({400, 400, 500}, {600, 600, 1500}) << 1.02e9 << 28;
+    QTest::newRow("through-hole") << Op::Difference << block
+                                  << box({400, 400, -100}, {600, 600, 1100}) << 0.96e9 << 32;
+    QTest::newRow("two-box union")
+        << Op::Union << block << box({500, 0, 0}, {1500, 1000, 1000}) << 1.5e9 << 12;
+    const Soup ball = MeshTestShapes::sphere(glm::dvec3(0.0), 1000.0, 44, 23);
+    const Soup other = MeshTestShapes::sphere(glm::dvec3(600, 300, 100), 900.0, 44, 23);
+    QTest::newRow("sphere union") << Op::Union << ball << other << 0.0 << 0;
+    QTest::newRow("sphere difference") << Op::Difference << ball << other << 0.0 << 0;
+    QTest::newRow("sphere intersection") << Op::Intersection << ball << other << 0.0 << 0;
+    QTest::newRow("sphere minus a box")
+        << Op::Difference << ball << box({-200, -300, -1200}, {300, 200, 1200}) << 0.0 << 0;
+}
+
+void tst_MeshBoolean::closedResults()
+{
+    QFETCH(Op, op);
+    QFETCH(Soup, first);
+    QFETCH(Soup, second);
+    QFETCH(double, volume);
+    QFETCH(int, triangles);
+
+    const MeshBoolean::Result r = MeshBoolean::apply(op, first, second, 0);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(unpairedEdges(r.triangles), 0);
+    if (triangles > 0) {
+        QCOMPARE(int(r.triangles.size() / 3), triangles);
+    }
+    if (volume > 0.0) {
+        QVERIFY(std::abs(signedVolume(r.triangles) - volume) < 1e-6 * volume);
+    }
 }
 
 void tst_MeshBoolean::sphereVolumesStayConsistent()
@@ -85,6 +159,33 @@ void tst_MeshBoolean::sphereVolumesStayConsistent()
     QVERIFY(vi > 0.0 && vi < std::min(va, vb));
     QVERIFY(std::abs(signedVolume(u.triangles) + vi - va - vb) < 1e-6 * va);
     QVERIFY(std::abs(signedVolume(d.triangles) - (va - vi)) < 1e-6 * va);
+}
+
+void tst_MeshBoolean::unionLineArtMatchesPlainBox()
+{
+    // Seen askew, a box shows nine of its edges; the union of two overlapping boxes that make
+    // up the same box must draw exactly the same, with no seams where the operands met.
+    const Soup plain = box({0, 0, 0}, {1500, 1000, 1000});
+    const auto u = MeshBoolean::apply(Op::Union, box({0, 0, 0}, {1000, 1000, 1000}),
+                                      box({500, 0, 0}, {1500, 1000, 1000}), 0);
+    QVERIFY(u.ok);
+    const glm::dvec3 view(-1.0, -2.0, -3.0);
+    const MeshLineArt::Options options;
+    const auto total = [&](const Soup &soup, int &count) {
+        const QList<MeshLineArt::Segment> segments = MeshLineArt::build(soup, view, options);
+        count = int(segments.size());
+        double length = 0.0;
+        for (const MeshLineArt::Segment &s : segments) {
+            length += glm::length(s.b - s.a);
+        }
+        return length;
+    };
+    int plainCount = 0;
+    int unionCount = 0;
+    QCOMPARE(total(plain, plainCount), 10500.0);
+    QCOMPARE(plainCount, 9);
+    QCOMPARE(total(u.triangles, unionCount), 10500.0);
+    QCOMPARE(unionCount, 9);
 }
 
 void tst_MeshBoolean::foldsLeftToRight()
@@ -112,6 +213,10 @@ void tst_MeshBoolean::failures_data()
     QTest::newRow("single empty") << QList<Soup>{Soup{}} << Op::Union
                                   << "MeshBoolean: the single operand is empty";
     QTest::newRow("degenerate second") << QList<Soup>{unitCube(0), slivers} << Op::Union
+                                       << "MeshBoolean: an input was empty or fully degenerate";
+    const double inf = std::numeric_limits<double>::infinity();
+    const Soup unbounded{{0, 0, 0}, {inf, 0, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0, qQNaN(), 0}};
+    QTest::newRow("non-finite second") << QList<Soup>{unitCube(0), unbounded} << Op::Union
                                        << "MeshBoolean: an input was empty or fully degenerate";
     QTest::newRow("degenerate third")
         << QList<Soup>{unitCube(0), unitCube(0.5), slivers} << Op::Difference

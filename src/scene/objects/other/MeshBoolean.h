@@ -10,9 +10,12 @@
 namespace Tavrin::MeshBoolean {
 
 // Union, difference and intersection of closed triangle soups (outward-facing, counter-clockwise
-// seen from outside) on BSP trees. All work is metered in classification steps so that callers
-// can refuse inputs that would take too long; no state survives a call and calls may run in
-// parallel.
+// seen from outside). Each surface is cut only where the other one meets it, every piece is
+// classified inside or outside the other solid, and the kept pieces are mended into a closed
+// result: its welded edges pair up (no T-junctions) and coplanar pieces come back as few
+// triangles as their outline needs. All work is metered in classification steps so that
+// callers can refuse inputs that would take too long; no state survives a call and calls may
+// run in parallel.
 
 enum class Op : qint32 { Union = 0, Difference = 1, Intersection = 2 };
 
