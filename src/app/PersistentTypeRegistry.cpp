@@ -4,6 +4,7 @@
 #include "scene/data/SceneDataTypes.h"
 #include "scene/objects/2d/PrimitiveTypes.h"
 #include "scene/objects/SceneObjectTypes.h"
+#include "scene/reports/SceneReportTypes.h"
 
 #include <QtDebug>
 
@@ -78,6 +79,7 @@ void PersistentTypeRegistry::registerAll()
     registerSceneObjectTypes();
     registerSceneDataTypes();
     registerPrimitiveTypes();
+    registerSceneReportTypes();
 
     const QStringList &known = typeNames();
     for (const QString &name : DocumentObjectFactory::registeredTypes()) {

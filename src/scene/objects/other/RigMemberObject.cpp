@@ -5,6 +5,9 @@
 #include "scene/data/ObjectType.h"
 #include "scene/objects/other/EquipmentObject.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace Tavrin {
 
 namespace {
@@ -40,6 +43,25 @@ DocumentObject *resolved(const AttributeLink &link, const Document *document)
         return document->findObject(link.targetId());
     }
     return nullptr;
+}
+
+// The label a joint's stored coupler text shows: the name, the part number, or both as
+// "name (part)"; empty for text that names no coupler.
+QString couplerLabel(const QString &text)
+{
+    const QJsonDocument json = QJsonDocument::fromJson(text.trimmed().toUtf8());
+    if (!json.isObject()) {
+        return QString();
+    }
+    const QString name = json.object().value(QLatin1String("name")).toString().trimmed();
+    const QString part = json.object().value(QLatin1String("partNumber")).toString().trimmed();
+    if (name.isEmpty()) {
+        return part;
+    }
+    if (part.isEmpty() || part == name) {
+        return name;
+    }
+    return QStringLiteral("%1 (%2)").arg(name, part);
 }
 
 } // namespace
@@ -178,6 +200,23 @@ AttributeString *RigMemberObject::faceCoupler(int face)
 const AttributeString *RigMemberObject::faceCoupler(int face) const
 {
     return face >= 0 && face < MaxFaces ? &m_faceCouplers[face] : nullptr;
+}
+
+QStringList RigMemberObject::jointCouplerLabels() const
+{
+    QStringList labels;
+    for (int face = 0; face < MaxFaces; ++face) {
+        const auto *partner =
+            qobject_cast<const RigMemberObject *>(resolved(m_faceConnections[face], document()));
+        if (!partner || partner->id() < id()) {
+            continue;
+        }
+        const QString label = couplerLabel(m_faceCouplers[face].value());
+        if (!label.isEmpty()) {
+            labels.append(label);
+        }
+    }
+    return labels;
 }
 
 } // namespace Tavrin
