@@ -205,7 +205,15 @@ void tst_ScheduleMatching::viewportScope()
                        R"({"objectId":"not an id"},{"featureId":"x"}]})")
             .arg(show.truss->id().toString(), show.spot->id().toString()));
     QCOMPARE(viewport->scopeSnapshot().records.size(), 2);
+    QCOMPARE(viewport->scopeSnapshot().version, 1);
     QCOMPARE(show.covered(), (QStringList{"Spot", "Truss"}));
+
+    // Revisions no 64-bit integer holds read as 0 instead of converting out of range.
+    viewport->completedScopeSnapshot().setValue(
+        QStringLiteral(R"({"version":3,"cameraRevision":1e300,"cropRevision":12})"));
+    QCOMPARE(viewport->scopeSnapshot().version, 3);
+    QCOMPARE(viewport->scopeSnapshot().cameraRevision, 0);
+    QCOMPARE(viewport->scopeSnapshot().cropRevision, 12);
 
     viewport->completedScopeSnapshot().setValue(QStringLiteral("not json"));
     QVERIFY(viewport->scopeSnapshot().records.isEmpty());
