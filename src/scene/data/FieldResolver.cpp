@@ -149,8 +149,11 @@ QString applyOptions(const QString &value, const FieldOptions &options, Quantity
         return value;
     }
     QString text = value;
+    // Only a set dp, a length or an angle can rewrite a number; other texts are not parsed.
+    const bool mayRewrite =
+        options.dp >= 0 || kind == QuantityKind::Length || kind == QuantityKind::Angle;
     bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
+    const double number = mayRewrite ? value.toDouble(&isNumber) : 0.0;
     if (isNumber && std::isfinite(number)) {
         if (kind == QuantityKind::Angle) {
             text = formatAngle(number, options);

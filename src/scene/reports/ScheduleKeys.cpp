@@ -85,12 +85,14 @@ QList<QPair<QString, QString>> ScheduleQuery::availableKeys(const ScheduleObject
     if (!document) {
         return result;
     }
-    const QList<DocumentObject *> objects = collectMatchesImpl(schedule, document);
+    // Only the first covered objects are read, so the walk stops once it has found them.
+    const QList<DocumentObject *> objects =
+        collectMatchesImpl(schedule, document, nullptr, kSchemaObjects);
     QSet<QString> seen;
     QList<QPair<QString, QString>> schemaKeys;
     // The schema a column reads is the field host's: a fixture's keys live on its data child.
-    for (qsizetype i = 0; i < objects.size() && i < kSchemaObjects; ++i) {
-        const DocumentObject *host = DataTagFields::fieldHost(objects.at(i));
+    for (const DocumentObject *object : objects) {
+        const DocumentObject *host = DataTagFields::fieldHost(object);
         collectLeaves(host->schemaDefinitions(), seen, schemaKeys, 0);
     }
     std::stable_sort(schemaKeys.begin(), schemaKeys.end(), [](const auto &a, const auto &b) {

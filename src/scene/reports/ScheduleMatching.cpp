@@ -113,27 +113,34 @@ bool passes(const MatchPlan &plan, const ScheduleObject *schedule, const Documen
 } // namespace
 
 QList<DocumentObject *> collectMatchesImpl(const ScheduleObject *schedule, Document *document,
-                                           const QList<DocumentObject *> *candidates)
+                                           const QList<DocumentObject *> *candidates,
+                                           qsizetype limit)
 {
     QList<DocumentObject *> matches;
-    if (!schedule || !document) {
+    if (!schedule || !document || limit == 0) {
         return matches;
     }
     const MatchPlan plan = prepare(schedule);
     if (!plan.expr.valid) {
         return matches;
     }
+    auto test = [&](DocumentObject *object) {
+        if (object && passes(plan, schedule, object, document)) {
+            matches.append(object);
+        }
+        return limit < 0 || matches.size() < limit;
+    };
     if (candidates) {
         for (DocumentObject *object : *candidates) {
-            if (object && passes(plan, schedule, object, document)) {
-                matches.append(object);
+            if (!test(object)) {
+                break;
             }
         }
         return matches;
     }
     for (const auto &object : document->objects()) {
-        if (passes(plan, schedule, object.get(), document)) {
-            matches.append(object.get());
+        if (!test(object.get())) {
+            break;
         }
     }
     return matches;

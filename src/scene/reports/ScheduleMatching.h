@@ -18,9 +18,11 @@ class ScheduleObject;
 namespace ScheduleEngine {
 
 // The covered objects in walking order: the candidates when given (null entries skipped),
-// else every object of the document. Empty for a null schedule or document.
+// else every object of the document. Empty for a null schedule or document. With a limit of 0
+// or more the walk stops once that many are found (the first ones are the same).
 QList<DocumentObject *> collectMatchesImpl(const ScheduleObject *schedule, Document *document,
-                                           const QList<DocumentObject *> *candidates = nullptr);
+                                           const QList<DocumentObject *> *candidates = nullptr,
+                                           qsizetype limit = -1);
 
 // The source rule alone: eligibility (a top-level scene object that is no report table) and
 // the schedule's source kind.
