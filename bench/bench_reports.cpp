@@ -30,8 +30,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Tavrin;
@@ -65,11 +65,11 @@ std::unique_ptr<Show> makeShow(int count)
     auto *hoistType = doc.addObjectType(QStringLiteral("Hoist"));
     doc.setActiveObjectType(nullptr);
     const std::vector<AttributeDefinition> schema = {
-        leaf("unitNumber", AttributeType::Text),   leaf("manufacturer", AttributeType::Text),
-        leaf("model", AttributeType::Text),        leaf("purpose", AttributeType::Text),
-        leaf("channel", AttributeType::Text),      leaf("universe", AttributeType::Int),
-        leaf("address", AttributeType::Int),       leaf("mode", AttributeType::Text),
-        leaf("colour", AttributeType::Text),       leaf("clampCount", AttributeType::Int)};
+        leaf("unitNumber", AttributeType::Text), leaf("manufacturer", AttributeType::Text),
+        leaf("model", AttributeType::Text),      leaf("purpose", AttributeType::Text),
+        leaf("channel", AttributeType::Text),    leaf("universe", AttributeType::Int),
+        leaf("address", AttributeType::Int),     leaf("mode", AttributeType::Text),
+        leaf("colour", AttributeType::Text),     leaf("clampCount", AttributeType::Int)};
     std::vector<DocumentObject *> pipes;
     for (int i = 0; i < 50; ++i) {
         auto *pipe = doc.addObject<EquipmentObject>(nullptr, otherType);
@@ -84,11 +84,16 @@ std::unique_ptr<Show> makeShow(int count)
                 static_cast<FixtureSymbol *>(doc.addObject(std::make_unique<FixtureSymbol>()));
             symbol->applySchema(schema);
             const int n = i / 5;
-            const QVariant values[] = {QString::number(n % 40 + 1), QStringLiteral("Maker"),
+            const QVariant values[] = {QString::number(n % 40 + 1),
+                                       QStringLiteral("Maker"),
                                        QStringLiteral("Model %1").arg(n % 7),
-                                       QStringLiteral("P%1").arg(n % 13), QString::number(n),
-                                       n / 512 + 1, n % 512 + 1, QStringLiteral("Standard"),
-                                       QStringLiteral("L%1").arg(n % 200), 1};
+                                       QStringLiteral("P%1").arg(n % 13),
+                                       QString::number(n),
+                                       n / 512 + 1,
+                                       n % 512 + 1,
+                                       QStringLiteral("Standard"),
+                                       QStringLiteral("L%1").arg(n % 200),
+                                       1};
             for (size_t k = 0; k < schema.size(); ++k) {
                 symbol->attributeByName(schema[k].key)->fromVariant(values[k]);
             }

@@ -60,8 +60,7 @@ int emptyRuleFromWord(const QString &word, int fallback)
 QString formatLength(double sceneUnits, const FieldOptions &options)
 {
     const auto unit = SceneUnits::instance()->unit();
-    const int decimals =
-        options.dp >= 0 ? options.dp : (unit == SceneUnits::Millimetres ? 0 : 2);
+    const int decimals = options.dp >= 0 ? options.dp : (unit == SceneUnits::Millimetres ? 0 : 2);
     if (options.units) {
         return SceneUnits::format(sceneUnits, unit, decimals, true);
     }

@@ -14,8 +14,7 @@ namespace {
 // magnitudes of 2^63 and more are not: converting them would be undefined.
 bool isWholeInt64(double value, qint64 &out)
 {
-    if (!std::isfinite(value) || value < -9223372036854775808.0 ||
-        value >= 9223372036854775808.0) {
+    if (!std::isfinite(value) || value < -9223372036854775808.0 || value >= 9223372036854775808.0) {
         return false;
     }
     const auto whole = static_cast<qint64>(value);

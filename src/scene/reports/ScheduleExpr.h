@@ -28,7 +28,7 @@ public:
         QString right;
         bool rightIsKey = false;
         CompareOp op = CompareOp::Equal;
-        QStringList items;      // In only
+        QStringList items;     // In only
         QList<bool> itemIsKey; // parallel to items
         std::shared_ptr<const Node> leftChild;
         std::shared_ptr<const Node> rightChild;

@@ -44,8 +44,7 @@ QString fieldDisplay(const DocumentObject *object, Document *document, const QSt
     return keyDisplay(object, document, normalizeKey(key), kind);
 }
 
-double fieldNumber(const DocumentObject *object, Document *document, const QString &key,
-                   bool *ok)
+double fieldNumber(const DocumentObject *object, Document *document, const QString &key, bool *ok)
 {
     return keyNumber(object, document, normalizeKey(key), ok);
 }
@@ -61,15 +60,14 @@ QString keyDisplay(const DocumentObject *object, Document *document, const QStri
     if (normal == kKeyHost) {
         return ScheduleQuery::hostName(object, document);
     }
-    if (normal == kKeyType || normal == kKeyLayer || normal == kKeyName ||
-        normal == kKeyCouplers || normal == kKeyCouplerCount) {
+    if (normal == kKeyType || normal == kKeyLayer || normal == kKeyName || normal == kKeyCouplers ||
+        normal == kKeyCouplerCount) {
         return ScheduleQuery::attributeDisplay(object, normal);
     }
     return DataTagFields::rawValue(object, normal, kind);
 }
 
-double keyNumber(const DocumentObject *object, Document *document, const QString &normal,
-                 bool *ok)
+double keyNumber(const DocumentObject *object, Document *document, const QString &normal, bool *ok)
 {
     bool found = false;
     double value = 0.0;
@@ -108,8 +106,8 @@ QString linkedLabel(const DocumentObject *object)
 QString designLayerName(const DocumentObject *object)
 {
     const auto *scene = qobject_cast<const SceneObject *>(object);
-    const auto *layer = scene ? qobject_cast<const DesignLayer *>(scene->designLayer().target())
-                              : nullptr;
+    const auto *layer =
+        scene ? qobject_cast<const DesignLayer *>(scene->designLayer().target()) : nullptr;
     return layer ? layer->name().value() : QString();
 }
 

@@ -28,8 +28,7 @@ QString normalizeKey(const QString &key);
 // receives the quantity kind of the schema leaf behind it.
 QString fieldDisplay(const DocumentObject *object, Document *document, const QString &key,
                      QuantityKind *kind = nullptr);
-double fieldNumber(const DocumentObject *object, Document *document, const QString &key,
-                   bool *ok);
+double fieldNumber(const DocumentObject *object, Document *document, const QString &key, bool *ok);
 // The same readings for a key taken as written, without short forms: column filters name
 // their keys exactly.
 QString keyDisplay(const DocumentObject *object, Document *document, const QString &key,

@@ -43,8 +43,8 @@ void collectLeaves(const std::vector<AttributeDefinition> &definitions, QSet<QSt
             collectLeaves(definition.children, seen, out, depth + 1);
         } else if (!definition.key.isEmpty() && !seen.contains(definition.key)) {
             seen.insert(definition.key);
-            out.append({definition.key,
-                        definition.label.isEmpty() ? definition.key : definition.label});
+            out.append(
+                {definition.key, definition.label.isEmpty() ? definition.key : definition.label});
         }
     }
 }

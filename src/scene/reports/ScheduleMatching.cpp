@@ -46,12 +46,10 @@ ScheduleFilterSpec::Op opFromWord(const QString &word)
     {
         const char *word;
         ScheduleFilterSpec::Op op;
-    } ops[] = {{"notequals", ScheduleFilterSpec::NotEquals},
-               {"contains", ScheduleFilterSpec::Contains},
-               {"exists", ScheduleFilterSpec::Exists},
-               {"empty", ScheduleFilterSpec::Empty},
-               {"greater", ScheduleFilterSpec::Greater},
-               {"less", ScheduleFilterSpec::Less}};
+    } ops[] = {
+        {"notequals", ScheduleFilterSpec::NotEquals}, {"contains", ScheduleFilterSpec::Contains},
+        {"exists", ScheduleFilterSpec::Exists},       {"empty", ScheduleFilterSpec::Empty},
+        {"greater", ScheduleFilterSpec::Greater},     {"less", ScheduleFilterSpec::Less}};
     const QString trimmed = word.trimmed();
     for (const auto &entry : ops) {
         if (trimmed.compare(QLatin1String(entry.word), Qt::CaseInsensitive) == 0) {
@@ -188,8 +186,8 @@ QSet<QString> selectionIds(const ScheduleObject *schedule)
 bool typePathMatches(const DocumentObject *object, const QString &path, bool includeSubtypes)
 {
     const auto *scene = qobject_cast<const SceneObject *>(object);
-    const auto *type = scene ? qobject_cast<const ObjectType *>(scene->objectType().target())
-                             : nullptr;
+    const auto *type =
+        scene ? qobject_cast<const ObjectType *>(scene->objectType().target()) : nullptr;
     if (!type) {
         return path.isEmpty();
     }

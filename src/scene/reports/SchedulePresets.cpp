@@ -47,15 +47,15 @@ void SchedulePresets::applyInstrumentSchedule(ScheduleObject *schedule)
     if (!schedule) {
         return;
     }
-    apply(schedule, {QStringLiteral("Instrument Report"),
-                     QStringLiteral("Lighting Device"),
-                     1,
-                     QStringLiteral("@host"),
-                     {column("@host", "Position"), column("unitNumber", "Unit", 1),
-                      column("manufacturer", "Make"), column("model", "Model"),
-                      column("purpose", "Purpose"), column("channel", "Channel"),
-                      column("", "Address", 0, 0, "{universe}.{address|pad=3}"),
-                      column("mode", "Mode"), column("colour", "Colour")}});
+    apply(schedule,
+          {QStringLiteral("Instrument Report"),
+           QStringLiteral("Lighting Device"),
+           1,
+           QStringLiteral("@host"),
+           {column("@host", "Position"), column("unitNumber", "Unit", 1),
+            column("manufacturer", "Make"), column("model", "Model"), column("purpose", "Purpose"),
+            column("channel", "Channel"), column("", "Address", 0, 0, "{universe}.{address|pad=3}"),
+            column("mode", "Mode"), column("colour", "Colour")}});
 }
 
 void SchedulePresets::applyEquipmentSummary(ScheduleObject *schedule)
@@ -63,13 +63,13 @@ void SchedulePresets::applyEquipmentSummary(ScheduleObject *schedule)
     if (!schedule) {
         return;
     }
-    apply(schedule, {QStringLiteral("Equipment Summary"),
-                     QString(),
-                     0,
-                     QString(),
-                     {column("@type", "Type"), column("manufacturer", "Make"),
-                      column("model", "Model"), column("", "Count", 0, 1),
-                      column("clampCount", "Clamp Count", 0, 2)}});
+    apply(schedule,
+          {QStringLiteral("Equipment Summary"),
+           QString(),
+           0,
+           QString(),
+           {column("@type", "Type"), column("manufacturer", "Make"), column("model", "Model"),
+            column("", "Count", 0, 1), column("clampCount", "Clamp Count", 0, 2)}});
 }
 
 } // namespace Tavrin

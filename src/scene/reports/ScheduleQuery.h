@@ -40,8 +40,7 @@ public:
     // sorted by label.
     static QList<QPair<QString, QString>> availableKeys(const ScheduleObject *schedule,
                                                         Document *document);
-    static QString keyLabel(const ScheduleObject *schedule, Document *document,
-                            const QString &key);
+    static QString keyLabel(const ScheduleObject *schedule, Document *document, const QString &key);
 
     // The grouped summary of the schedule's covered objects.
     static ScheduleResult evaluate(const ScheduleObject *schedule, Document *document);

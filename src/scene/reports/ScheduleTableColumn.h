@@ -13,8 +13,8 @@ struct ScheduleTableColumn
     int sort = 0;       // 0 unsorted, 1 ascending, -1 descending
     QString filterOp;   // the Reports dock's own column filter; empty: none
     QString filterValue;
-    QString format; // braces hold field tokens, e.g. "{universe}.{address|pad=3}"
-    QString header; // empty: the key's label
+    QString format;    // braces hold field tokens, e.g. "{universe}.{address|pad=3}"
+    QString header;    // empty: the key's label
     int align = 0;     // 0 automatic, 1 left, 2 centre, 3 right
     int widthMode = 0; // 0 automatic, 1 fixed
     int agg = 0;       // 0 none, 1 count, 2 sum

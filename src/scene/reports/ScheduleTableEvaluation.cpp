@@ -132,8 +132,7 @@ std::vector<QuantityKind> columnKinds(const TableContext &context,
 
 ScheduleCell sumCell(const TableContext &context, qsizetype column, double sum)
 {
-    return {sumText(sum, context.columns.at(column), context.schedule, context.kinds[column]),
-            sum};
+    return {sumText(sum, context.columns.at(column), context.schedule, context.kinds[column]), sum};
 }
 
 ScheduleCell countCell(int count)
@@ -198,8 +197,8 @@ void evaluateIndividual(const TableContext &context, const QList<DocumentObject 
         for (const ScheduleTableColumn &column : context.columns) {
             ScheduleCell cell;
             if (column.agg != kAggCount) {
-                cell.text = columnDisplay(object, context.document, column, context.schedule,
-                                          &cell.value);
+                cell.text =
+                    columnDisplay(object, context.document, column, context.schedule, &cell.value);
             }
             row.cells.append(std::move(cell));
         }
@@ -232,8 +231,8 @@ void evaluateIndividual(const TableContext &context, const QList<DocumentObject 
             }
             ScheduleTableRow heading;
             heading.kind = ScheduleRowKind::GroupHeading;
-            heading.label = rows[first].group.isEmpty() ? QStringLiteral("(Unassigned)")
-                                                        : rows[first].group;
+            heading.label =
+                rows[first].group.isEmpty() ? QStringLiteral("(Unassigned)") : rows[first].group;
             heading.cells.resize(context.columns.size());
             result.rows.append(std::move(heading));
         } else {
@@ -351,8 +350,7 @@ void evaluateSummarised(const TableContext &context, const QList<DocumentObject 
 
 } // namespace
 
-ScheduleTableResult ScheduleQuery::evaluateTable(const ScheduleObject *schedule,
-                                                 Document *document,
+ScheduleTableResult ScheduleQuery::evaluateTable(const ScheduleObject *schedule, Document *document,
                                                  const QList<DocumentObject *> *candidates)
 {
     ScheduleTableResult result;
@@ -370,9 +368,9 @@ ScheduleTableResult ScheduleQuery::evaluateTable(const ScheduleObject *schedule,
     const QList<DocumentObject *> objects = collectMatchesImpl(schedule, document, candidates);
     result.objectCount = qint32(objects.size());
     context.kinds = columnKinds(context, objects);
-    context.hasAggregates =
-        std::any_of(context.columns.cbegin(), context.columns.cend(),
-                    [](const ScheduleTableColumn &c) { return c.agg == kAggCount || c.agg == kAggSum; });
+    context.hasAggregates = std::any_of(
+        context.columns.cbegin(), context.columns.cend(),
+        [](const ScheduleTableColumn &c) { return c.agg == kAggCount || c.agg == kAggSum; });
 
     if (schedule->rowMode().value() == 0) {
         evaluateSummarised(context, objects, result);

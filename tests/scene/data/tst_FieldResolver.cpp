@@ -39,18 +39,20 @@ void tst_FieldResolver::parseToken_data()
     QTest::addColumn<int>("pad");
     QTest::addColumn<int>("letterCase");
     QTest::addColumn<int>("emptyRule");
-    QTest::newRow("pad") << "address|pad=3" << "address" << -1 << false << 3 << 0 << 0;
+    QTest::newRow("pad") << "address|pad=3"
+                         << "address" << -1 << false << 3 << 0 << 0;
     QTest::newRow("every option, blanks trimmed")
-        << " key | dp = 2 | units=TRUE | case=title | empty=dash " << "key" << 2 << true << 0 << 3
-        << 1;
-    QTest::newRow("units 1, lower, shape") << "k|units=1|case=lower|empty=shape" << "k" << -1
-                                           << true << 0 << 2 << 3;
+        << " key | dp = 2 | units=TRUE | case=title | empty=dash "
+        << "key" << 2 << true << 0 << 3 << 1;
+    QTest::newRow("units 1, lower, shape") << "k|units=1|case=lower|empty=shape"
+                                           << "k" << -1 << true << 0 << 2 << 3;
     QTest::newRow("unreadable and unknown keep defaults")
-        << "k|dp=x|pad|colour=red|case=loud|units=yes|empty=line" << "k" << -1 << false << 0 << 0
-        << 2;
-    QTest::newRow("empty parts kept apart") << "k||dp=1||case=upper" << "k" << 1 << false << 0 << 1
-                                            << 0;
-    QTest::newRow("empty key") << "|dp=1" << "" << 1 << false << 0 << 0 << 0;
+        << "k|dp=x|pad|colour=red|case=loud|units=yes|empty=line"
+        << "k" << -1 << false << 0 << 0 << 2;
+    QTest::newRow("empty parts kept apart") << "k||dp=1||case=upper"
+                                            << "k" << 1 << false << 0 << 1 << 0;
+    QTest::newRow("empty key") << "|dp=1"
+                               << "" << 1 << false << 0 << 0 << 0;
 }
 
 void tst_FieldResolver::parseToken()
@@ -86,22 +88,22 @@ void tst_FieldResolver::applyOptions_data()
     QTest::newRow("plain number with dp") << "3" << none << mm << 2 << false << 0 << 0 << "3.00";
     QTest::newRow("plain number without dp") << "3" << none << mm << -1 << true << 0 << 0 << "3";
     QTest::newRow("length in mm") << "12340" << length << mm << -1 << false << 0 << 0 << "1234";
-    QTest::newRow("length in mm with unit") << "12340" << length << mm << -1 << true << 0 << 0
-                                            << "1234 mm";
+    QTest::newRow("length in mm with unit")
+        << "12340" << length << mm << -1 << true << 0 << 0 << "1234 mm";
     QTest::newRow("length in m") << "12340" << length << m << -1 << false << 0 << 0 << "1.23";
-    QTest::newRow("length in m with unit and dp") << "12340" << length << m << 1 << true << 0 << 0
-                                                  << "1.2 m";
+    QTest::newRow("length in m with unit and dp")
+        << "12340" << length << m << 1 << true << 0 << 0 << "1.2 m";
     QTest::newRow("angle") << pi << angle << mm << -1 << false << 0 << 0 << "180.0";
-    QTest::newRow("angle with unit") << pi << angle << mm << 0 << true << 0 << 0
-                                     << QStringLiteral("180\u00B0");
-    QTest::newRow("decimal comma is no number") << "12,5" << none << mm << 2 << false << 0 << 0
-                                                << "12,5";
+    QTest::newRow("angle with unit")
+        << pi << angle << mm << 0 << true << 0 << 0 << QStringLiteral("180\u00B0");
+    QTest::newRow("decimal comma is no number")
+        << "12,5" << none << mm << 2 << false << 0 << 0 << "12,5";
     QTest::newRow("pad") << "7" << none << mm << -1 << false << 3 << 0 << "007";
     QTest::newRow("pad after sign") << "-7" << none << mm << -1 << false << 3 << 0 << "-007";
-    QTest::newRow("pad leading run only") << "2.5" << none << mm << -1 << false << 3 << 0
-                                          << "002.5";
-    QTest::newRow("pad wider run unchanged") << "12345" << none << mm << -1 << false << 3 << 0
-                                             << "12345";
+    QTest::newRow("pad leading run only")
+        << "2.5" << none << mm << -1 << false << 3 << 0 << "002.5";
+    QTest::newRow("pad wider run unchanged")
+        << "12345" << none << mm << -1 << false << 3 << 0 << "12345";
     QTest::newRow("pad without digits") << "abc" << none << mm << -1 << false << 3 << 0 << "abc";
     QTest::newRow("upper") << "Spot a" << none << mm << -1 << false << 0 << 1 << "SPOT A";
     QTest::newRow("lower") << "Spot A" << none << mm << -1 << false << 0 << 2 << "spot a";

@@ -106,8 +106,8 @@ public:
     {
         auto *device = doc.addObject<LightingDevice>(layer, type);
         device->label().setValue(label);
-        auto *symbol = static_cast<FixtureSymbol *>(
-            doc.addObject(std::make_unique<FixtureSymbol>()));
+        auto *symbol =
+            static_cast<FixtureSymbol *>(doc.addObject(std::make_unique<FixtureSymbol>()));
         symbol->applySchema(fixtureSchema());
         setValues(symbol, values);
         device->children().addLink(symbol);

@@ -107,8 +107,8 @@ void tst_ScheduleCsv::layout_data()
     const QList<ScheduleTableRow> none;
     QTest::newRow("header only") << QStringList{"A", "B"} << none
                                  << options(true, false, true, true) << QByteArray("A,B\r\n");
-    QTest::newRow("nothing at all") << QStringList{"A", "B"} << none
-                                    << options(false, false, true, true) << QByteArray();
+    QTest::newRow("nothing at all")
+        << QStringList{"A", "B"} << none << options(false, false, true, true) << QByteArray();
     const QList<ScheduleTableRow> mixed = {
         rowOf(ScheduleRowKind::GroupHeading, {{"ignored", {}}, {"x", {}}}, "LX1"),
         rowOf(ScheduleRowKind::Detail, {{"a\"b,c", {}}, {"   ", {}}}),
@@ -120,16 +120,19 @@ void tst_ScheduleCsv::layout_data()
                                 << options(false, false, true, true)
                                 << QByteArray("LX1,\r\n\"a\"\"b,c\",   \r\nSubtotal,2\r\n"
                                               "\"line\nbreak\",\"cr\r\"\r\nshort,\r\nTotal,3\r\n");
-    QTest::newRow("no headings, no totals") << QStringList{"A", "B"} << mixed
-                                            << options(false, false, false, false)
-                                            << QByteArray("\"a\"\"b,c\",   \r\n\"line\nbreak\","
-                                                          "\"cr\r\"\r\nshort,\r\n");
+    QTest::newRow("no headings, no totals")
+        << QStringList{"A", "B"} << mixed << options(false, false, false, false)
+        << QByteArray("\"a\"\"b,c\",   \r\n\"line\nbreak\","
+                      "\"cr\r\"\r\nshort,\r\n");
     QTest::newRow("no columns") << QStringList() << mixed.mid(0, 2)
                                 << options(false, false, true, true) << QByteArray("\r\n\r\n");
     QTest::newRow("UTF-8 without mark")
         << QStringList{QStringLiteral("\u00B0")}
-        << QList<ScheduleTableRow>{rowOf(ScheduleRowKind::Detail, {{QStringLiteral("90\u00B0"), {}}})}
-        << options(true, false, true, true) << QByteArray("\xC2\xB0\r\n" "90\xC2\xB0\r\n");
+        << QList<ScheduleTableRow>{rowOf(ScheduleRowKind::Detail,
+                                         {{QStringLiteral("90\u00B0"), {}}})}
+        << options(true, false, true, true)
+        << QByteArray("\xC2\xB0\r\n"
+                      "90\xC2\xB0\r\n");
 }
 
 void tst_ScheduleCsv::layout()
@@ -153,8 +156,8 @@ void tst_ScheduleCsv::rawValues_data()
     QTest::newRow("third") << QVariant(1.0 / 3.0) << QByteArray("0.3333333333");
     QTest::newRow("1e18 is whole") << QVariant(1e18) << QByteArray("1000000000000000000");
     QTest::newRow("1e20 beyond 64 bits") << QVariant(1e20) << QByteArray("1e+20");
-    QTest::newRow("2^63 beyond 64 bits") << QVariant(9223372036854775808.0)
-                                         << QByteArray("9.223372037e+18");
+    QTest::newRow("2^63 beyond 64 bits")
+        << QVariant(9223372036854775808.0) << QByteArray("9.223372037e+18");
     QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN()) << QByteArray("nan");
     QTest::newRow("infinity") << QVariant(-std::numeric_limits<double>::infinity())
                               << QByteArray("-inf");
@@ -188,15 +191,24 @@ void tst_ScheduleCsv::presetReadsBackInPython()
     ReportTest::Scene scene;
     auto *pipe = scene.addEquipment(QStringLiteral("LX \"1\", upstage"), nullptr, scene.rig, {});
     auto *floor = scene.addEquipment(QStringLiteral("Floor"), nullptr, scene.rig, {});
-    const QVariantMap common = {{"manufacturer", "Maker, Inc."}, {"mode", "16 bit"},
-                                {"clampCount", 1}};
+    const QVariantMap common = {
+        {"manufacturer", "Maker, Inc."}, {"mode", "16 bit"}, {"clampCount", 1}};
     QVariantMap a = common;
-    a.insert({{"unitNumber", "10"}, {"model", "Spot \"XL\""}, {"purpose", "FRT\nwash"},
-              {"channel", "101"}, {"universe", 2}, {"address", 7},
+    a.insert({{"unitNumber", "10"},
+              {"model", "Spot \"XL\""},
+              {"purpose", "FRT\nwash"},
+              {"channel", "101"},
+              {"universe", 2},
+              {"address", 7},
               {"colour", QStringLiteral("L201 \u00BD CTO\u00B0")}});
     QVariantMap b = common;
-    b.insert({{"unitNumber", "9"}, {"model", "Wash"}, {"purpose", "  BCK"}, {"channel", "102"},
-              {"universe", 1}, {"address", 512}, {"clampCount", 2}});
+    b.insert({{"unitNumber", "9"},
+              {"model", "Wash"},
+              {"purpose", "  BCK"},
+              {"channel", "102"},
+              {"universe", 1},
+              {"address", 512},
+              {"clampCount", 2}});
     scene.hang(scene.addFixture(QStringLiteral("F1"), scene.lightingDevice, scene.rig, a), pipe);
     scene.hang(scene.addFixture(QStringLiteral("F2"), scene.lightingDevice, scene.rig, b), pipe);
     scene.hang(scene.addFixture(QStringLiteral("F3"), scene.lightingDevice, scene.rig, b), floor);

@@ -85,20 +85,27 @@ void tst_ScheduleExpr::structure_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tree");
-    QTest::newRow("documented example")
-        << "purpose == 'FRT' and watts > 500" << "And(purpose = 'FRT', watts > '500')";
-    QTest::newRow("and binds tighter than or") << "a or b and c" << "Or(a, And(b, c))";
-    QTest::newRow("not binds tightest") << "not a and b" << "And(Not(a), b)";
-    QTest::newRow("chains nest left") << "a or b or c" << "Or(Or(a, b), c)";
-    QTest::newRow("single equals") << "x = 1" << "x = '1'";
+    QTest::newRow("documented example") << "purpose == 'FRT' and watts > 500"
+                                        << "And(purpose = 'FRT', watts > '500')";
+    QTest::newRow("and binds tighter than or") << "a or b and c"
+                                               << "Or(a, And(b, c))";
+    QTest::newRow("not binds tightest") << "not a and b"
+                                        << "And(Not(a), b)";
+    QTest::newRow("chains nest left") << "a or b or c"
+                                      << "Or(Or(a, b), c)";
+    QTest::newRow("single equals") << "x = 1"
+                                   << "x = '1'";
     QTest::newRow("operators") << "a != 1 or b <= 2 or c >= -3.5"
                                << "Or(Or(a != '1', b <= '2'), c >= '-3.5')";
     QTest::newRow("keywords in any case, keys keep theirs")
         << "NOT Purpose.Sub_1 AnD x CONTAINS \"it's\" Or y In [1, 'a', z]"
         << "Or(And(Not(Purpose.Sub_1), x contains 'it's'), y in ['1', 'a', z])";
-    QTest::newRow("computed keys") << "@type contains 'Spot'" << "@type contains 'Spot'";
-    QTest::newRow("groups") << "(a or b) and c" << "And(Or(a, b), c)";
-    QTest::newRow("white space of every kind") << "a\t=\u00A01\u0085" << "a = '1'";
+    QTest::newRow("computed keys") << "@type contains 'Spot'"
+                                   << "@type contains 'Spot'";
+    QTest::newRow("groups") << "(a or b) and c"
+                            << "And(Or(a, b), c)";
+    QTest::newRow("white space of every kind") << "a\t=\u00A01\u0085"
+                                               << "a = '1'";
 }
 
 void tst_ScheduleExpr::structure()
@@ -115,26 +122,40 @@ void tst_ScheduleExpr::errors_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unterminated") << "a = 'abc" << "Unterminated string in filter.";
-    QTest::newRow("bang alone") << "a ! b" << "Expected '=' after '!'.";
-    QTest::newRow("stray character") << "a = #" << "Unexpected character '#' in filter.";
-    QTest::newRow("minus apart from digits") << "- 5" << "Unexpected character '-' in filter.";
-    QTest::newRow("leading point") << ".5" << "Unexpected character '.' in filter.";
+    QTest::newRow("unterminated") << "a = 'abc"
+                                  << "Unterminated string in filter.";
+    QTest::newRow("bang alone") << "a ! b"
+                                << "Expected '=' after '!'.";
+    QTest::newRow("stray character") << "a = #"
+                                     << "Unexpected character '#' in filter.";
+    QTest::newRow("minus apart from digits") << "- 5"
+                                             << "Unexpected character '-' in filter.";
+    QTest::newRow("leading point") << ".5"
+                                   << "Unexpected character '.' in filter.";
     QTest::newRow("second point ends a number") << "v = 1.2.3"
                                                 << "Unexpected character '.' in filter.";
     QTest::newRow("deep nesting") << QString(300, QLatin1Char('(')) + QStringLiteral("a")
                                   << "Filter expression is nested too deeply.";
     QTest::newRow("deep not") << QStringLiteral("not ").repeated(300) + QStringLiteral("a")
                               << "Filter expression is nested too deeply.";
-    QTest::newRow("group not closed") << "(a or b" << "Expected ')' in filter.";
-    QTest::newRow("in without list") << "x in 1" << "Expected '[' after 'in'.";
-    QTest::newRow("in list not closed") << "x in [1, 2" << "Expected ']' to close 'in' list.";
-    QTest::newRow("in list trailing comma") << "x in [1, ]" << "Expected a value or key in filter.";
-    QTest::newRow("operand missing") << "a =" << "Expected a value or key in filter.";
-    QTest::newRow("keyword as operand") << "and" << "Expected a value or key in filter.";
-    QTest::newRow("chained comparison") << "a < b < c" << "Unexpected trailing tokens in filter.";
-    QTest::newRow("adjacent strings") << "'it''s'" << "Unexpected trailing tokens in filter.";
-    QTest::newRow("group is no operand") << "(a) = 1" << "Unexpected trailing tokens in filter.";
+    QTest::newRow("group not closed") << "(a or b"
+                                      << "Expected ')' in filter.";
+    QTest::newRow("in without list") << "x in 1"
+                                     << "Expected '[' after 'in'.";
+    QTest::newRow("in list not closed") << "x in [1, 2"
+                                        << "Expected ']' to close 'in' list.";
+    QTest::newRow("in list trailing comma") << "x in [1, ]"
+                                            << "Expected a value or key in filter.";
+    QTest::newRow("operand missing") << "a ="
+                                     << "Expected a value or key in filter.";
+    QTest::newRow("keyword as operand") << "and"
+                                        << "Expected a value or key in filter.";
+    QTest::newRow("chained comparison") << "a < b < c"
+                                        << "Unexpected trailing tokens in filter.";
+    QTest::newRow("adjacent strings") << "'it''s'"
+                                      << "Unexpected trailing tokens in filter.";
+    QTest::newRow("group is no operand") << "(a) = 1"
+                                         << "Unexpected trailing tokens in filter.";
 }
 
 void tst_ScheduleExpr::errors()
@@ -172,32 +193,31 @@ void tst_ScheduleExpr::evaluation_data()
     const QVariantMap frt{{"purpose", "frt"}, {"watts", "750"}};
     QTest::newRow("example true") << "purpose == 'FRT' and watts > 500" << frt
                                   << QVariantMap{{"watts", 750.0}} << true;
-    QTest::newRow("example false at 500") << "purpose == 'FRT' and watts > 500" << frt
-                                          << QVariantMap{{"watts", 500.0}} << false;
+    QTest::newRow("example false at 500")
+        << "purpose == 'FRT' and watts > 500" << frt << QVariantMap{{"watts", 500.0}} << false;
     QTest::newRow("empty list") << "x in []" << QVariantMap{{"x", "a"}} << QVariantMap() << false;
     QTest::newRow("in by number") << "'2' in [1, 2.0]" << QVariantMap() << QVariantMap() << true;
-    QTest::newRow("in ignoring case") << "'b' in ['A', 'B']" << QVariantMap() << QVariantMap()
-                                      << true;
+    QTest::newRow("in ignoring case")
+        << "'b' in ['A', 'B']" << QVariantMap() << QVariantMap() << true;
     QTest::newRow("in: equal numbers, different texts")
         << "'1e1' in ['10']" << QVariantMap() << QVariantMap() << true;
-    QTest::newRow("in with key items") << "'x' in [1, k]" << QVariantMap{{"k", "X"}}
-                                       << QVariantMap() << true;
-    QTest::newRow("leading zeros are numbers") << "'007' = '7'" << QVariantMap() << QVariantMap()
-                                               << true;
+    QTest::newRow("in with key items")
+        << "'x' in [1, k]" << QVariantMap{{"k", "X"}} << QVariantMap() << true;
+    QTest::newRow("leading zeros are numbers")
+        << "'007' = '7'" << QVariantMap() << QVariantMap() << true;
     QTest::newRow("numbers not texts") << "'10' > '9'" << QVariantMap() << QVariantMap() << true;
-    QTest::newRow("natural text order") << "'a10' > 'a9'" << QVariantMap() << QVariantMap()
-                                        << true;
+    QTest::newRow("natural text order") << "'a10' > 'a9'" << QVariantMap() << QVariantMap() << true;
     QTest::newRow("case ignored") << "'B' = 'b'" << QVariantMap() << QVariantMap() << true;
-    QTest::newRow("longer after prefix") << "'abc' > 'ab'" << QVariantMap() << QVariantMap()
-                                         << true;
-    QTest::newRow("key against text") << "name >= 'unit 9'" << QVariantMap{{"name", "Unit 10"}}
-                                      << QVariantMap() << true;
-    QTest::newRow("not equal numbers") << "x != 1" << QVariantMap{{"x", "2"}}
-                                       << QVariantMap{{"x", 2.0}} << true;
-    QTest::newRow("contains ignoring case") << "name contains 'RO'" << QVariantMap{{"name", "Front"}}
-                                            << QVariantMap() << true;
-    QTest::newRow("empty is contained") << "name contains ''" << QVariantMap() << QVariantMap()
-                                        << true;
+    QTest::newRow("longer after prefix")
+        << "'abc' > 'ab'" << QVariantMap() << QVariantMap() << true;
+    QTest::newRow("key against text")
+        << "name >= 'unit 9'" << QVariantMap{{"name", "Unit 10"}} << QVariantMap() << true;
+    QTest::newRow("not equal numbers")
+        << "x != 1" << QVariantMap{{"x", "2"}} << QVariantMap{{"x", 2.0}} << true;
+    QTest::newRow("contains ignoring case")
+        << "name contains 'RO'" << QVariantMap{{"name", "Front"}} << QVariantMap() << true;
+    QTest::newRow("empty is contained")
+        << "name contains ''" << QVariantMap() << QVariantMap() << true;
     QTest::newRow("bare No") << "v" << QVariantMap{{"v", "No"}} << QVariantMap() << false;
     QTest::newRow("bare FALSE") << "v" << QVariantMap{{"v", "FALSE"}} << QVariantMap() << false;
     QTest::newRow("bare 0") << "v" << QVariantMap{{"v", "0"}} << QVariantMap() << false;
@@ -239,8 +259,8 @@ void tst_ScheduleExpr::longChains()
         return key == QLatin1String("last") ? QStringLiteral("yes") : QString();
     };
     {
-        const ScheduleExpr expr = ScheduleExpr::parse(QStringLiteral("a or ").repeated(terms) +
-                                                      QStringLiteral("last"));
+        const ScheduleExpr expr =
+            ScheduleExpr::parse(QStringLiteral("a or ").repeated(terms) + QStringLiteral("last"));
         QVERIFY(expr.valid);
         QVERIFY(expr.evaluate(resolver));
         QCOMPARE(asked, terms + 1);

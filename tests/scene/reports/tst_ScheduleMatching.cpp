@@ -95,16 +95,16 @@ void tst_ScheduleMatching::sourceRule_data()
     QTest::newRow("type with subtypes")
         << 0 << "Lighting" << true << QStringList{"Spot", "Wash", "Profile"};
     QTest::newRow("type alone") << 0 << "Lighting" << false << QStringList{"Wash"};
-    QTest::newRow("equipment group level skipped") << 0 << "Straight Truss" << true
-                                                   << QStringList{"Truss"};
-    QTest::newRow("full path still matches") << 0 << "Truss-Straight Truss" << false
-                                             << QStringList{"Truss"};
-    QTest::newRow("unknown kind reads as type") << 9 << "LightingRig" << true
-                                                << QStringList{"RigLight"};
+    QTest::newRow("equipment group level skipped")
+        << 0 << "Straight Truss" << true << QStringList{"Truss"};
+    QTest::newRow("full path still matches")
+        << 0 << "Truss-Straight Truss" << false << QStringList{"Truss"};
+    QTest::newRow("unknown kind reads as type")
+        << 9 << "LightingRig" << true << QStringList{"RigLight"};
     QTest::newRow("layer trimmed") << 1 << " Stage " << true << QStringList{"Spot", "Profile"};
     QTest::newRow("layer case-sensitive") << 1 << "stage" << true << QStringList();
-    QTest::newRow("type path in source value") << 2 << "Lighting-Moving Light" << true
-                                               << QStringList{"Spot", "Profile"};
+    QTest::newRow("type path in source value")
+        << 2 << "Lighting-Moving Light" << true << QStringList{"Spot", "Profile"};
     QTest::newRow("empty source value") << 2 << "  " << false << kEverything;
     QTest::newRow("department") << 3 << "LX" << true << QStringList{"RigLight"};
 }
@@ -142,13 +142,14 @@ void tst_ScheduleMatching::filters_data()
     QTest::addColumn<QString>("filters");
     QTest::addColumn<QStringList>("labels");
     QTest::newRow("computed key, op in any case")
-        << R"([{"key":"@type","op":"Contains","value":"MOVING"}])" << QStringList{"Spot", "Profile"};
+        << R"([{"key":"@type","op":"Contains","value":"MOVING"}])"
+        << QStringList{"Spot", "Profile"};
     QTest::newRow("filter keys are not short forms")
         << R"([{"key":"type","op":"contains","value":"Moving"}])" << QStringList();
     QTest::newRow("a fixture's own value, on its data child")
         << R"([{"key":"purpose","op":"equals","value":"frt"}])" << QStringList{"Spot", "Profile"};
-    QTest::newRow("missing op is equals") << R"([{"key":"purpose","value":"BCK"}])"
-                                          << QStringList{"Wash"};
+    QTest::newRow("missing op is equals")
+        << R"([{"key":"purpose","value":"BCK"}])" << QStringList{"Wash"};
     QTest::newRow("not equals keeps objects without the value")
         << R"([{"key":"purpose","op":"notEquals","value":"FRT"}])"
         << QStringList{"Wash", "Truss", "Other", "RigLight"};
@@ -161,10 +162,10 @@ void tst_ScheduleMatching::filters_data()
         << QStringList{"Wash", "Profile", "Truss", "Other", "RigLight"};
     QTest::newRow("less drops objects without a number")
         << R"([{"key":"@name","op":"less","value":"1e9"}])" << QStringList();
-    QTest::newRow("exists on a key nobody has") << R"([{"key":"nothing","op":"exists"}])"
-                                                << QStringList();
-    QTest::newRow("empty on a key nobody has") << R"([{"key":"nothing","op":"empty"}])"
-                                               << kEverything;
+    QTest::newRow("exists on a key nobody has")
+        << R"([{"key":"nothing","op":"exists"}])" << QStringList();
+    QTest::newRow("empty on a key nobody has")
+        << R"([{"key":"nothing","op":"empty"}])" << kEverything;
     QTest::newRow("filters combine")
         << R"([{"key":"purpose","op":"exists"},{"key":"@layer","op":"equals","value":"stage"}])"
         << QStringList{"Spot", "Profile"};

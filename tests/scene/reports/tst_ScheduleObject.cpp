@@ -48,7 +48,8 @@ private Q_SLOTS:
 
 void tst_ScheduleObject::defaultsAndAttributeOrder()
 {
-    std::unique_ptr<DocumentObject> created(DocumentObjectFactory::create(QStringLiteral("Schedule")));
+    std::unique_ptr<DocumentObject> created(
+        DocumentObjectFactory::create(QStringLiteral("Schedule")));
     auto *schedule = qobject_cast<ScheduleObject *>(created.get());
     QVERIFY(schedule);
     QCOMPARE(schedule->typeName(), QStringLiteral("Schedule"));
@@ -67,11 +68,11 @@ void tst_ScheduleObject::defaultsAndAttributeOrder()
         }
     }
     const QStringList expected = {
-        "ScheduleObjectType", "ScheduleIncludeSubtypes", "ScheduleGroupKeys",
-        "ScheduleColumns",    "ScheduleFilters",         "ScheduleViewport",
-        "ScheduleTableColumns", "ScheduleRowMode",       "ScheduleSourceKind",
-        "ScheduleSourceValue", "ScheduleSourceIds",      "ScheduleFilterExpr",
-        "ScheduleGroupKey",   "ScheduleUnitPrecision",   "ScheduleShowUnits"};
+        "ScheduleObjectType",   "ScheduleIncludeSubtypes", "ScheduleGroupKeys",
+        "ScheduleColumns",      "ScheduleFilters",         "ScheduleViewport",
+        "ScheduleTableColumns", "ScheduleRowMode",         "ScheduleSourceKind",
+        "ScheduleSourceValue",  "ScheduleSourceIds",       "ScheduleFilterExpr",
+        "ScheduleGroupKey",     "ScheduleUnitPrecision",   "ScheduleShowUnits"};
     QCOMPARE(names, expected);
 }
 

@@ -69,8 +69,8 @@ void tst_ScheduleQuery::attributeKinds_data()
     QTest::newRow("third") << QVariant(1.0 / 3.0) << "0.333333" << true << 1.0 / 3.0;
     QTest::newRow("large fraction") << QVariant(1234567.5) << "1.23457e+06" << true << 1234567.5;
     QTest::newRow("1e15 no longer whole") << QVariant(1e15) << "1e+15" << true << 1e15;
-    QTest::newRow("fifteen nines") << QVariant(999999999999999.0) << "999999999999999" << true
-                                   << 999999999999999.0;
+    QTest::newRow("fifteen nines")
+        << QVariant(999999999999999.0) << "999999999999999" << true << 999999999999999.0;
     QTest::newRow("small") << QVariant(0.0001) << "0.0001" << true << 0.0001;
     QTest::newRow("smaller") << QVariant(0.00001) << "1e-05" << true << 0.00001;
     QTest::newRow("negative whole") << QVariant(-3.0) << "-3" << true << -3.0;
@@ -269,12 +269,18 @@ void tst_ScheduleQuery::normalizeKey_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("normal");
-    QTest::newRow("short form with blanks") << " TotalWeight " << "@totalWeight";
-    QTest::newRow("coupler count") << "COUPLERCOUNT" << "@couplerCount";
-    QTest::newRow("type") << "type" << "@type";
-    QTest::newRow("attribute key unchanged") << "Wattage" << "Wattage";
-    QTest::newRow("computed key trimmed") << " @type " << "@type";
-    QTest::newRow("longer word is no short form") << "typeName" << "typeName";
+    QTest::newRow("short form with blanks") << " TotalWeight "
+                                            << "@totalWeight";
+    QTest::newRow("coupler count") << "COUPLERCOUNT"
+                                   << "@couplerCount";
+    QTest::newRow("type") << "type"
+                          << "@type";
+    QTest::newRow("attribute key unchanged") << "Wattage"
+                                             << "Wattage";
+    QTest::newRow("computed key trimmed") << " @type "
+                                          << "@type";
+    QTest::newRow("longer word is no short form") << "typeName"
+                                                  << "typeName";
 }
 
 void tst_ScheduleQuery::normalizeKey()

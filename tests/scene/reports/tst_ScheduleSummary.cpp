@@ -14,11 +14,13 @@ using ReportTest::leaf;
 
 namespace {
 
-const QList<QPair<QString, QString>> kComputed = {
-    {"@type", "Object Type"},  {"@layer", "Design Layer"},
-    {"@name", "Name"},         {"@host", "Host"},
-    {"@couplers", "Joint Couplers"}, {"@couplerCount", "Joint Coupler Count"},
-    {"@totalWeight", "Total Weight"}};
+const QList<QPair<QString, QString>> kComputed = {{"@type", "Object Type"},
+                                                  {"@layer", "Design Layer"},
+                                                  {"@name", "Name"},
+                                                  {"@host", "Host"},
+                                                  {"@couplers", "Joint Couplers"},
+                                                  {"@couplerCount", "Joint Coupler Count"},
+                                                  {"@totalWeight", "Total Weight"}};
 
 EquipmentObject *item(ReportTest::Scene &scene, const QString &label, ObjectType *type,
                       DesignLayer *layer, const std::vector<AttributeDefinition> &schema,
@@ -150,15 +152,18 @@ void tst_ScheduleSummary::groupsAndAggregates()
     auto *spot = static_cast<ObjectType *>(scene.doc.addObjectType(QStringLiteral("Spot")));
     auto *lowerSpot = static_cast<ObjectType *>(scene.doc.addObjectType(QStringLiteral("spot")));
     // Spot on Stage: 5, 3 and one without a number; spot on Rig: 2 and 4 with texts.
-    item(scene, QStringLiteral("1"), spot, scene.stage, valueSchema(), {{"val", 5.0}, {"word", "B"}});
-    item(scene, QStringLiteral("2"), spot, scene.stage, valueSchema(), {{"val", 3.0}, {"word", "A"}});
+    item(scene, QStringLiteral("1"), spot, scene.stage, valueSchema(),
+         {{"val", 5.0}, {"word", "B"}});
+    item(scene, QStringLiteral("2"), spot, scene.stage, valueSchema(),
+         {{"val", 3.0}, {"word", "A"}});
     item(scene, QStringLiteral("3"), spot, scene.stage, {}, {});
-    item(scene, QStringLiteral("4"), lowerSpot, scene.rig, valueSchema(), {{"val", 2.0}, {"word", "B"}});
+    item(scene, QStringLiteral("4"), lowerSpot, scene.rig, valueSchema(),
+         {{"val", 2.0}, {"word", "B"}});
     item(scene, QStringLiteral("5"), lowerSpot, scene.rig, valueSchema(), {{"val", 4.0}});
     item(scene, QStringLiteral("6"), spot, scene.rig, {}, {});
 
-    schedule->setGroupKeyList({QStringLiteral("@type"), QStringLiteral("@layer"),
-                               QStringLiteral("@host")});
+    schedule->setGroupKeyList(
+        {QStringLiteral("@type"), QStringLiteral("@layer"), QStringLiteral("@host")});
     schedule->columns().setValue(QStringLiteral(
         R"([{"key":"val","agg":"sum"},{"key":"val","label":"Lowest","agg":"min"},)"
         R"({"key":"val","agg":"max"},{"key":"val","agg":"avg"},{"key":"word","agg":"list"},)"
@@ -170,8 +175,8 @@ void tst_ScheduleSummary::groupsAndAggregates()
     for (const ScheduleColumnSpec &column : result.columns) {
         labels.append(column.label);
     }
-    QCOMPARE(labels, (QStringList{"Value", "Lowest", "Value", "Value", "Word", "Total Weight",
-                                  "unknown"}));
+    QCOMPARE(labels,
+             (QStringList{"Value", "Lowest", "Value", "Value", "Word", "Total Weight", "unknown"}));
     QCOMPARE(result.total, 6);
     QCOMPARE(result.rows.size(), 3); // Spot/Stage, Spot/Rig and spot/Rig: grouping is exact
 
@@ -179,7 +184,8 @@ void tst_ScheduleSummary::groupsAndAggregates()
     const ScheduleGroupRow *lower = nullptr;
     for (const ScheduleGroupRow &row : result.rows) {
         QCOMPARE(row.values.at(2), QString()); // "@host" needs the document
-        if (row.values.at(0) == QLatin1String("Spot") && row.values.at(1) == QLatin1String("Stage")) {
+        if (row.values.at(0) == QLatin1String("Spot") &&
+            row.values.at(1) == QLatin1String("Stage")) {
             stage = &row;
         } else if (row.values.at(0) == QLatin1String("spot")) {
             lower = &row;
@@ -229,8 +235,7 @@ void tst_ScheduleSummary::columnWords()
     QFETCH(QString, word);
     ReportTest::Scene scene;
     auto *schedule = scene.doc.addObject<ScheduleObject>();
-    schedule->columns().setValue(
-        QStringLiteral(R"([{"key":"val","agg":"%1"},7])").arg(word));
+    schedule->columns().setValue(QStringLiteral(R"([{"key":"val","agg":"%1"},7])").arg(word));
     const ScheduleResult result = ScheduleQuery::evaluate(schedule, &scene.doc);
     QCOMPARE(result.columns.size(), 1);
     QTEST(int(result.columns.first().agg), "agg");

@@ -42,8 +42,7 @@ QStringList shape(const ScheduleTableResult &result)
     for (const ScheduleTableRow &row : result.rows) {
         const QString kind = QStringLiteral("HDST").at(int(row.kind));
         out.append(kind + QLatin1Char(':') +
-                   (row.kind == ScheduleRowKind::GroupHeading ? row.label
-                                                              : texts(row).join(u'|')));
+                   (row.kind == ScheduleRowKind::GroupHeading ? row.label : texts(row).join(u'|')));
     }
     return out;
 }
@@ -106,22 +105,36 @@ void tst_ScheduleTable::naturalCompare_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");
-    QTest::newRow("9 before 10") << "Unit 9" << "Unit 10" << -1;
-    QTest::newRow("leading zeros") << "Unit 010" << "Unit 10" << 0;
-    QTest::newRow("case ignored") << "apple" << "Apple" << 0;
-    QTest::newRow("a before B") << "a" << "B" << -1;
-    QTest::newRow("Z after a") << "Z" << "a" << 1;
-    QTest::newRow("empty first") << "" << "a" << -1;
-    QTest::newRow("both empty") << "" << "" << 0;
-    QTest::newRow("digits before letters decide") << "9a" << "10" << -1;
-    QTest::newRow("decimals run by run") << "1.5" << "1.25" << -1;
-    QTest::newRow("2.10 after 2.9") << "2.10" << "2.9" << 1;
-    QTest::newRow("signs are characters") << "-5" << "-10" << -1;
-    QTest::newRow("zeros") << "0" << "000" << 0;
-    QTest::newRow("00 before 01") << "00" << "01" << -1;
-    QTest::newRow("other scripts' digits") << QStringLiteral("\u0663") << QStringLiteral("\u0661\u0662")
-                                           << -1;
-    QTest::newRow("prefix first") << "ab" << "abc" << -1;
+    QTest::newRow("9 before 10") << "Unit 9"
+                                 << "Unit 10" << -1;
+    QTest::newRow("leading zeros") << "Unit 010"
+                                   << "Unit 10" << 0;
+    QTest::newRow("case ignored") << "apple"
+                                  << "Apple" << 0;
+    QTest::newRow("a before B") << "a"
+                                << "B" << -1;
+    QTest::newRow("Z after a") << "Z"
+                               << "a" << 1;
+    QTest::newRow("empty first") << ""
+                                 << "a" << -1;
+    QTest::newRow("both empty") << ""
+                                << "" << 0;
+    QTest::newRow("digits before letters decide") << "9a"
+                                                  << "10" << -1;
+    QTest::newRow("decimals run by run") << "1.5"
+                                         << "1.25" << -1;
+    QTest::newRow("2.10 after 2.9") << "2.10"
+                                    << "2.9" << 1;
+    QTest::newRow("signs are characters") << "-5"
+                                          << "-10" << -1;
+    QTest::newRow("zeros") << "0"
+                           << "000" << 0;
+    QTest::newRow("00 before 01") << "00"
+                                  << "01" << -1;
+    QTest::newRow("other scripts' digits")
+        << QStringLiteral("\u0663") << QStringLiteral("\u0661\u0662") << -1;
+    QTest::newRow("prefix first") << "ab"
+                                  << "abc" << -1;
 }
 
 void tst_ScheduleTable::naturalCompare()
@@ -146,8 +159,8 @@ void tst_ScheduleTable::summariseFromGroupKeys()
         headers.append(column.header);
     }
     QCOMPARE(headers, (QStringList{"Object Type", "Design Layer", "Count"}));
-    QCOMPARE(shape(result), (QStringList{"D:Lighting|Rig|1", "D:Lighting-Moving Light|Stage|2",
-                                         "T:Total||3"}));
+    QCOMPARE(shape(result),
+             (QStringList{"D:Lighting|Rig|1", "D:Lighting-Moving Light|Stage|2", "T:Total||3"}));
     QCOMPARE(result.objectCount, 3);
     QCOMPARE(result.rows.last().cells.at(2).value, QVariant(3));
     QCOMPARE(result.rows.last().label, QStringLiteral("Total"));
@@ -184,11 +197,10 @@ void tst_ScheduleTable::summariseSumsAndOrder()
     t.fixture(QStringLiteral("a"), {{"purpose", "Unit 10"}, {"channel", "12"}});
     t.fixture(QStringLiteral("b"), {{"purpose", "Unit 9"}, {"channel", "abc"}});
     t.fixture(QStringLiteral("c"), {{"purpose", "Unit 10"}, {"channel", "3.5"}});
-    t.schedule->setTableColumnList({col(QString(), 1), col(QStringLiteral("purpose")),
-                                    col(QStringLiteral("channel"), 2)});
+    t.schedule->setTableColumnList(
+        {col(QString(), 1), col(QStringLiteral("purpose")), col(QStringLiteral("channel"), 2)});
     const ScheduleTableResult result = t.evaluate();
-    QCOMPARE(shape(result),
-             (QStringList{"D:1|Unit 9|0", "D:2|Unit 10|15.5", "T:3|Total|15.5"}));
+    QCOMPARE(shape(result), (QStringList{"D:1|Unit 9|0", "D:2|Unit 10|15.5", "T:3|Total|15.5"}));
     QCOMPARE(result.rows.at(1).cells.at(2).value, QVariant(15.5));
     QCOMPARE(result.rows.at(1).cells.at(1).value, QVariant(QStringLiteral("Unit 10")));
 }
@@ -221,8 +233,8 @@ void tst_ScheduleTable::individualSortIsStableAndDescends()
     t.fixture(QStringLiteral("second"), {{"unitNumber", "10"}});
     t.fixture(QStringLiteral("third"), {{"unitNumber", "9"}});
     t.schedule->rowMode().setValue(2); // any value but 0 lists objects
-    t.schedule->setTableColumnList({col(QStringLiteral("name")),
-                                    col(QStringLiteral("unitNumber"), 0, -1)});
+    t.schedule->setTableColumnList(
+        {col(QStringLiteral("name")), col(QStringLiteral("unitNumber"), 0, -1)});
     QCOMPARE(shape(t.evaluate()), (QStringList{"D:second|10", "D:first|9", "D:third|9"}));
 }
 
@@ -232,7 +244,8 @@ void tst_ScheduleTable::individualTotalWithoutSections()
     t.fixture(QStringLiteral("a"), {{"clampCount", 2}});
     t.fixture(QStringLiteral("b"), {{"clampCount", 3}});
     t.schedule->rowMode().setValue(1);
-    t.schedule->setTableColumnList({col(QStringLiteral("@name")), col(QStringLiteral("clampCount"), 2)});
+    t.schedule->setTableColumnList(
+        {col(QStringLiteral("@name")), col(QStringLiteral("clampCount"), 2)});
     const ScheduleTableResult result = t.evaluate();
     QVERIFY(!result.grouped);
     QCOMPARE(shape(result), (QStringList{"D:a|2", "D:b|3", "T:Total|5"}));
@@ -291,30 +304,50 @@ void tst_ScheduleTable::cellText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("raw");
 
-    QTest::newRow("address format") << "" << "{universe}.{address|pad=3}" << -1 << -1 << -1
-                                    << false << "2.007" << "2.7";
-    QTest::newRow("unclosed brace") << "" << "Unit {unitNumber" << -1 << -1 << -1 << false
-                                    << "Unit {unitNumber" << "Unit {unitNumber";
-    QTest::newRow("empty token") << "" << "a{}b}" << -1 << -1 << -1 << false << "ab}" << "ab}";
-    QTest::newRow("object prefix") << "" << "{object.purpose}/{purpose}" << -1 << -1 << -1
-                                   << false << "FRT/FRT" << "FRT/FRT";
-    QTest::newRow("prefix is case-sensitive") << "" << "[{Object.purpose}]" << -1 << -1 << -1
-                                              << false << "[]" << "[]";
-    QTest::newRow("column dp") << "clampCount" << "" << 2 << -1 << -1 << false << "3.00" << "3";
-    QTest::newRow("no dp anywhere") << "clampCount" << "" << -1 << -1 << -1 << false << "3" << "3";
-    QTest::newRow("schedule precision") << "clampCount" << "" << -1 << -1 << 1 << false << "3.0"
+    QTest::newRow("address format")
+        << ""
+        << "{universe}.{address|pad=3}" << -1 << -1 << -1 << false << "2.007"
+        << "2.7";
+    QTest::newRow("unclosed brace")
+        << ""
+        << "Unit {unitNumber" << -1 << -1 << -1 << false << "Unit {unitNumber"
+        << "Unit {unitNumber";
+    QTest::newRow("empty token") << ""
+                                 << "a{}b}" << -1 << -1 << -1 << false << "ab}"
+                                 << "ab}";
+    QTest::newRow("object prefix")
+        << ""
+        << "{object.purpose}/{purpose}" << -1 << -1 << -1 << false << "FRT/FRT"
+        << "FRT/FRT";
+    QTest::newRow("prefix is case-sensitive")
+        << ""
+        << "[{Object.purpose}]" << -1 << -1 << -1 << false << "[]"
+        << "[]";
+    QTest::newRow("column dp") << "clampCount"
+                               << "" << 2 << -1 << -1 << false << "3.00"
+                               << "3";
+    QTest::newRow("no dp anywhere") << "clampCount"
+                                    << "" << -1 << -1 << -1 << false << "3"
+                                    << "3";
+    QTest::newRow("schedule precision") << "clampCount"
+                                        << "" << -1 << -1 << 1 << false << "3.0"
                                         << "3";
-    QTest::newRow("length follows schedule units") << "beamLength" << "" << -1 << -1 << -1
-                                                   << true << "1234 mm" << "12340";
-    QTest::newRow("length without units") << "beamLength" << "" << -1 << -1 << -1 << false
-                                          << "1234" << "12340";
-    QTest::newRow("column units off wins") << "beamLength" << "" << -1 << 0 << -1 << true
-                                           << "1234" << "12340";
+    QTest::newRow("length follows schedule units") << "beamLength"
+                                                   << "" << -1 << -1 << -1 << true << "1234 mm"
+                                                   << "12340";
+    QTest::newRow("length without units") << "beamLength"
+                                          << "" << -1 << -1 << -1 << false << "1234"
+                                          << "12340";
+    QTest::newRow("column units off wins") << "beamLength"
+                                           << "" << -1 << 0 << -1 << true << "1234"
+                                           << "12340";
     QTest::newRow("token dp kept, others take the column's")
-        << "" << "{clampCount|dp=1} {clampCount}" << 3 << -1 << -1 << false << "3.0 3.000"
+        << ""
+        << "{clampCount|dp=1} {clampCount}" << 3 << -1 << -1 << false << "3.0 3.000"
         << "3 3";
-    QTest::newRow("format around a value") << "" << "{Wattage} W" << -1 << -1 << -1 << false
-                                           << "575 W" << "575 W";
+    QTest::newRow("format around a value") << ""
+                                           << "{Wattage} W" << -1 << -1 << -1 << false << "575 W"
+                                           << "575 W";
 }
 
 void tst_ScheduleTable::cellText()
@@ -326,9 +359,13 @@ void tst_ScheduleTable::cellText()
     QFETCH(int, precision);
     QFETCH(bool, showUnits);
     Table t;
-    t.fixture(QStringLiteral("1"), {{"universe", 2}, {"address", 7}, {"purpose", "FRT"},
-                                    {"unitNumber", "5"}, {"clampCount", 3},
-                                    {"beamLength", 12340.0}, {"Wattage", 575.0}});
+    t.fixture(QStringLiteral("1"), {{"universe", 2},
+                                    {"address", 7},
+                                    {"purpose", "FRT"},
+                                    {"unitNumber", "5"},
+                                    {"clampCount", 3},
+                                    {"beamLength", 12340.0},
+                                    {"Wattage", 575.0}});
     ScheduleTableColumn column = col(key, 0, 0, format);
     column.dp = dp;
     column.units = units;
@@ -347,7 +384,8 @@ void tst_ScheduleTable::sumsFollowTheColumnKind()
     Table t;
     t.fixture(QStringLiteral("1"), {{"clampCount", 12}, {"beamLength", 10000.0}});
     t.fixture(QStringLiteral("2"), {{"clampCount", 3}, {"beamLength", 2340.0}});
-    ScheduleTableColumn wattage = col(QStringLiteral("clampCount"), 2, 0, QStringLiteral("{clampCount} x"));
+    ScheduleTableColumn wattage =
+        col(QStringLiteral("clampCount"), 2, 0, QStringLiteral("{clampCount} x"));
     ScheduleTableColumn length = col(QStringLiteral("beamLength"), 2);
     length.units = 1;
     t.schedule->rowMode().setValue(1);

@@ -47,7 +47,8 @@ std::vector<Connection *> hangingConnectionsOf(Document *document, const SceneOb
 std::vector<Connection *> chainHangingConnectionsOf(Document *document, const SceneObject *object)
 {
     std::vector<Connection *> result = hangingConnectionsOf(document, object);
-    if (const LightingAccessory *mount = chainMountOf(qobject_cast<const LightingDevice *>(object))) {
+    if (const LightingAccessory *mount =
+            chainMountOf(qobject_cast<const LightingDevice *>(object))) {
         const std::vector<Connection *> mountHangs = hangingConnectionsOf(document, mount);
         result.insert(result.end(), mountHangs.begin(), mountHangs.end());
     }
