@@ -5,6 +5,7 @@
 #include "scene/data/SceneDataTypes.h"
 #include "scene/objects/2d/PrimitiveTypes.h"
 #include "scene/objects/SceneObjectTypes.h"
+#include "scene/reports/SceneReportTypes.h"
 
 #include <QtDebug>
 
@@ -80,6 +81,7 @@ void PersistentTypeRegistry::registerAll()
     registerSceneObjectTypes();
     registerSceneDataTypes();
     registerPrimitiveTypes();
+    registerSceneReportTypes();
     registerSceneAssetHooks();
 
     const QStringList &known = typeNames();

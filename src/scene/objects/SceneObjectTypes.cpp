@@ -4,6 +4,7 @@
 #include "core/DocumentObjectFactory.h"
 #include "core/SystemDispatcher.h"
 #include "scene/data/ClassCapabilitySystem.h"
+#include "scene/data/DataTagFields.h"
 #include "scene/data/PaperProperties.h"
 #include "scene/objects/2d/Annotation.h"
 #include "scene/objects/2d/DataTag.h"
@@ -26,8 +27,37 @@
 
 namespace Tavrin {
 
+namespace {
+
+bool hasSchema(const DocumentObject *object)
+{
+    return object && !object->schemaDefinitions().empty();
+}
+
+// Field values of a computed-geometry object live on its plan object, and those of any other
+// group on its first member that carries a schema (a fixture's data child).
+const DocumentObject *compositeFieldHost(const DocumentObject *object)
+{
+    if (const auto *computed = qobject_cast<const ComputedGeometryObject *>(object)) {
+        if (hasSchema(computed->object2D().target())) {
+            return computed->object2D().target();
+        }
+    }
+    if (const auto *group = qobject_cast<const SceneGroup *>(object)) {
+        for (const DocumentObject *member : group->children().targets()) {
+            if (hasSchema(member)) {
+                return member;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void registerSceneObjectTypes()
 {
+    DataTagFields::setCompositeHostHook(&compositeFieldHost);
     DocumentObjectFactory::registerType(QStringLiteral("GeneralSceneDescription"),
                                         [] { return new GeneralSceneDescription; });
     DocumentObjectFactory::registerType(QStringLiteral("PaperProperties"),

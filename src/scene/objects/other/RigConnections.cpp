@@ -5,6 +5,9 @@
 #include "core/PerfStages.h"
 #include "scene/data/Connection.h"
 #include "scene/objects/SceneObject.h"
+#include "scene/objects/other/FixtureMounts.h"
+#include "scene/objects/other/LightingAccessory.h"
+#include "scene/objects/other/LightingDevice.h"
 
 namespace Tavrin {
 
@@ -37,6 +40,17 @@ std::vector<Connection *> hangingConnectionsOf(Document *document, const SceneOb
             connection->fromObject().targetId() == object->id()) {
             result.push_back(connection);
         }
+    }
+    return result;
+}
+
+std::vector<Connection *> chainHangingConnectionsOf(Document *document, const SceneObject *object)
+{
+    std::vector<Connection *> result = hangingConnectionsOf(document, object);
+    if (const LightingAccessory *mount =
+            chainMountOf(qobject_cast<const LightingDevice *>(object))) {
+        const std::vector<Connection *> mountHangs = hangingConnectionsOf(document, mount);
+        result.insert(result.end(), mountHangs.begin(), mountHangs.end());
     }
     return result;
 }

@@ -19,4 +19,8 @@ std::vector<Connection *> rigConnectionsOf(Document *document, const UniqueId &i
 // itself. Hangs of other objects on it are not among them.
 std::vector<Connection *> hangingConnectionsOf(Document *document, const SceneObject *object);
 
+// The hangs that carry the object: its own, followed, for a lighting device hung by a mount
+// accessory, by the hangs of that mount.
+std::vector<Connection *> chainHangingConnectionsOf(Document *document, const SceneObject *object);
+
 } // namespace Tavrin

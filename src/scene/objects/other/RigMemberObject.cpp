@@ -1,5 +1,7 @@
 #include "scene/objects/other/RigMemberObject.h"
 
+#include "scene/objects/other/TrussConnectionPoint.h"
+
 #include "core/Document.h"
 #include "scene/data/Capabilities.h"
 #include "scene/data/ObjectType.h"
@@ -178,6 +180,23 @@ AttributeString *RigMemberObject::faceCoupler(int face)
 const AttributeString *RigMemberObject::faceCoupler(int face) const
 {
     return face >= 0 && face < MaxFaces ? &m_faceCouplers[face] : nullptr;
+}
+
+QStringList RigMemberObject::jointCouplerLabels() const
+{
+    QStringList labels;
+    for (int face = 0; face < MaxFaces; ++face) {
+        const auto *partner =
+            qobject_cast<const RigMemberObject *>(resolved(m_faceConnections[face], document()));
+        if (!partner || partner->id() < id()) {
+            continue;
+        }
+        const QString label = parseTrussCoupler(m_faceCouplers[face].value()).label();
+        if (!label.isEmpty()) {
+            labels.append(label);
+        }
+    }
+    return labels;
 }
 
 } // namespace Tavrin

@@ -4,6 +4,8 @@
 #include "core/AttributeString.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
 
+#include <QStringList>
+
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -57,6 +59,11 @@ public:
     const AttributeLink *faceConnection(int face) const;
     AttributeString *faceCoupler(int face);
     const AttributeString *faceCoupler(int face) const;
+
+    // The labels of the named couplers in this member's joints, in face order, for schedules
+    // and equipment lists that count couplers. A joint is listed by the one of its two members
+    // whose id orders first, so a rig counts each coupler once; direct joints list nothing.
+    QStringList jointCouplerLabels() const;
 
 private:
     std::array<AttributeLink, MaxFaces> m_faceConnections;
