@@ -11,6 +11,7 @@
 #include "scene/objects/SceneObject.h"
 #include "scene/objects/other/LightingAccessory.h"
 #include "scripting/ObjectRefs.h"
+#include "scripting/QStringCaster.h"
 #include "scripting/TavrinObjects.h"
 
 #include <QDir>
@@ -332,6 +333,10 @@ GeneralSceneDescription *canvasFrom(Document *document, py::handle value)
         }
         throw py::value_error("no sheet named '" + name.toStdString() + "'");
     }
+    const char *const notCanvas = "expected a sheet, a sheet name or doc.model_space";
+    if (!py::isinstance<ObjRef>(value)) {
+        throw py::type_error(notCanvas);
+    }
     DocumentObject *object = objectFrom(document, value);
     if (auto *canvas = qobject_cast<GeneralSceneDescription *>(object)) {
         return canvas;
@@ -355,7 +360,7 @@ GeneralSceneDescription *canvasFrom(Document *document, py::handle value)
         added->paperSetup().resolveLinks(owner);
         return added;
     }
-    throw py::type_error("expected a sheet, a sheet name or doc.model_space");
+    throw py::type_error(notCanvas);
 }
 
 DocumentObject *modelSpace(Document *document)
