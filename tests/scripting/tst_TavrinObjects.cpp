@@ -40,6 +40,8 @@
 #include "scripting/PublicUnits.h"
 #include "scripting/PythonRuntime.h"
 #include "scripting/QStringCaster.h"
+#include "scripting/RunDocument.h"
+#include "scripting/ScriptHost.h"
 
 #include <QtTest>
 
@@ -159,6 +161,9 @@ private Q_SLOTS:
     void perCopyLeafMarksOnlyRealChanges();
     void rollbackRepairsSurvivors();
     void textBoxesFollowLayout();
+    void contentOfAPlanArea();
+    void documentChoice();
+    void canvasScopeRestores();
     void registrationOrder();
 
 private:
@@ -1069,6 +1074,76 @@ void tst_TavrinObjects::textBoxesFollowLayout()
     design->rotation().setValue(glm::dvec3(0, 0, kPi / 4));
     const QRectF turned = planWorldBox(design);
     QVERIFY(turned.height() > flat.height());
+}
+
+void tst_TavrinObjects::contentOfAPlanArea()
+{
+    auto doc = std::make_unique<Document>();
+    auto *slab = doc->addObject<CircleObject>();
+    slab->radius().setValue(100);
+    slab->location().setValue(glm::dvec3(0, 0, 40));
+    slab->extrudeHeight().setValue(300);
+    glm::dvec3 min(7.0);
+    glm::dvec3 max(7.0);
+    // Zero-width areas and areas beyond the 1-unit margin collect nothing.
+    QVERIFY(!bridge::viewportContent3DBox(doc.get(), QRectF(0, 0, 0, 50), min, max));
+    QVERIFY(!bridge::viewportContent3DBox(doc.get(), QRectF(101.5, -10, 10, 20), min, max));
+    QCOMPARE(min, glm::dvec3(7.0));
+    QVERIFY(bridge::viewportContent3DBox(doc.get(), QRectF(100.5, -10, 10, 20), min, max));
+    QCOMPARE(min, glm::dvec3(-100, -100, 40));
+    QCOMPARE(max, glm::dvec3(100, 100, 340));
+    slab->extrudeHeight().setValue(-5);
+    QVERIFY(bridge::viewportContent3DBox(doc.get(), QRectF(0, 0, 10, 10), min, max));
+    QCOMPARE(max.z, 40.0);
+}
+
+void tst_TavrinObjects::documentChoice()
+{
+    const ScriptHost savedHost = g_scriptHost;
+    g_scriptHost = ScriptHost();
+    const auto text = [](Document *(*choose)()) {
+        try {
+            choose();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("chosen");
+    };
+    QCOMPARE(text(&bridge::readDocument), QStringLiteral("no document is open"));
+    QCOMPARE(text(&bridge::opDocument), QStringLiteral("no document is open"));
+    Document *doc = m_doc.get();
+    g_scriptHost.activeDocument = [doc] { return doc; };
+    QCOMPARE(bridge::readDocument(), doc);
+    QCOMPARE(text(&bridge::opDocument),
+             QStringLiteral("tavrin: edits must run inside a script run (console, script, "
+                            "command or tool)"));
+    doc->openTransaction(QStringLiteral("Tool"));
+    QCOMPARE(bridge::opDocument(), doc);
+    doc->commitTransaction();
+    detail::setToolDocument(m_other.get());
+    QCOMPARE(bridge::readDocument(), m_other.get());
+    detail::setToolDocument(nullptr);
+    g_scriptHost = savedHost;
+}
+
+void tst_TavrinObjects::canvasScopeRestores()
+{
+    Document &doc = *m_doc;
+    DocumentObject *model = doc.activeContainer();
+    QSignalSpy changes(&doc, &Document::activeContainerChanged);
+    {
+        bridge::CanvasScope same(&doc, ns()["canvas"]);
+        bridge::CanvasScope none(&doc, py::none());
+    }
+    QCOMPARE(changes.count(), 0);
+    try {
+        bridge::CanvasScope scope(&doc, py::str("Plot A"));
+        QCOMPARE(doc.activeContainer(), resolve(py::cast<ObjRef>(ns()["sheet"])));
+        throw std::runtime_error("fails inside");
+    } catch (const std::runtime_error &) {
+    }
+    QCOMPARE(doc.activeContainer(), model);
+    QCOMPARE(changes.count(), 2);
 }
 
 void tst_TavrinObjects::registrationOrder()
