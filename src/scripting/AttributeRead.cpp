@@ -81,8 +81,8 @@ const QHash<QString, Unit> &unitTable()
         add(Unit::PlanAngle, {"StartAngle", "EndAngle", "DimLineAngle"});
         add(Unit::Angle, {"Pan", "Tilt"});
         add(Unit::Degrees, {"CameraYaw", "CameraPitch"});
-        add(Unit::Colour, {"StrokeColor", "FillColor", "TextColor", "StrokeColour", "FillColour",
-                           "LineColor"});
+        add(Unit::Colour,
+            {"StrokeColor", "FillColor", "TextColor", "StrokeColour", "FillColour", "LineColor"});
         add(Unit::Bulge, {"Bulges"});
         return t;
     }();
@@ -96,8 +96,8 @@ const std::vector<AttributeDefinition> &schemaOf(const DocumentObject *object)
 
 bool boolNamed(const DocumentObject *object, const char *name)
 {
-    const auto *flag = dynamic_cast<const AttributeBool *>(
-        object->attributeByName(QString::fromLatin1(name)));
+    const auto *flag =
+        dynamic_cast<const AttributeBool *>(object->attributeByName(QString::fromLatin1(name)));
     return flag && flag->value();
 }
 
@@ -300,7 +300,9 @@ std::string colourToString(int argb)
 {
     const auto value = quint32(argb);
     if ((value >> 24) == 0xFFu) {
-        return QStringLiteral("#%1").arg(value & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper()
+        return QStringLiteral("#%1")
+            .arg(value & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+            .toUpper()
             .toStdString();
     }
     return QStringLiteral("#%1").arg(value, 8, 16, QLatin1Char('0')).toUpper().toStdString();
@@ -375,8 +377,8 @@ py::object attributeToPy(Document *document, const Attribute *attribute, Unit un
         const std::vector<UniqueId> linked = a->linkedIds();
         const std::vector<DocumentObject *> &targets = a->targets();
         for (size_t i = 0; i < linked.size(); ++i) {
-            const bool present = (i < targets.size() && targets[i]) ||
-                                 (document && document->findObject(linked[i]));
+            const bool present =
+                (i < targets.size() && targets[i]) || (document && document->findObject(linked[i]));
             if (present) {
                 ids.push_back(linked[i]);
             }

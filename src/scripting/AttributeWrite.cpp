@@ -186,8 +186,8 @@ py::object canonicaliseChoice(const QHash<QString, AttributeDefinition> &table,
         }
     }
     if (match.isEmpty()) {
-        throw py::value_error(attribute->name().toStdString() + " must be one of: " +
-                              texts.join(QStringLiteral(", ")).toStdString() +
+        throw py::value_error(attribute->name().toStdString() +
+                              " must be one of: " + texts.join(QStringLiteral(", ")).toStdString() +
                               didYouMean(text, texts));
     }
     return py::cast(match);
@@ -294,12 +294,23 @@ void validateLinkAssignment(DocumentObject *owner, const QString &name, py::hand
         const char *kind;
     };
     static const Rule rules[] = {
-        {"ObjectType", [](const DocumentObject *o) { return bool(qobject_cast<const ObjectType *>(o)); }, "class"},
-        {"Department", [](const DocumentObject *o) { return bool(qobject_cast<const Department *>(o)); }, "department"},
-        {"DesignLayer", [](const DocumentObject *o) { return bool(qobject_cast<const DesignLayer *>(o)); }, "layer"},
-        {"ParentAsset", [](const DocumentObject *o) { return bool(qobject_cast<const Asset *>(o)); }, "asset"},
-        {"ParentGroup", [](const DocumentObject *o) { return bool(qobject_cast<const SceneGroup *>(o)); }, "group"},
-        {"AttachParent", [](const DocumentObject *o) { return bool(qobject_cast<const SceneObject *>(o)); }, "scene object"},
+        {"ObjectType",
+         [](const DocumentObject *o) { return bool(qobject_cast<const ObjectType *>(o)); },
+         "class"},
+        {"Department",
+         [](const DocumentObject *o) { return bool(qobject_cast<const Department *>(o)); },
+         "department"},
+        {"DesignLayer",
+         [](const DocumentObject *o) { return bool(qobject_cast<const DesignLayer *>(o)); },
+         "layer"},
+        {"ParentAsset",
+         [](const DocumentObject *o) { return bool(qobject_cast<const Asset *>(o)); }, "asset"},
+        {"ParentGroup",
+         [](const DocumentObject *o) { return bool(qobject_cast<const SceneGroup *>(o)); },
+         "group"},
+        {"AttachParent",
+         [](const DocumentObject *o) { return bool(qobject_cast<const SceneObject *>(o)); },
+         "scene object"},
     };
     for (const Rule &rule : rules) {
         if (name != QLatin1String(rule.name)) {
@@ -361,10 +372,12 @@ void rejectAssetOwnedWrite(DocumentObject *owner, const Attribute *attribute)
 {
     if (isAssetOwnedOnBoundCopy(owner, attribute)) {
         const std::string name = attribute->name().toStdString();
-        throw ReadOnlyError(name + " belongs to this object's asset and is read-only on a placed "
-                                   "copy (as in Object Attributes). Use obj.asset.set('" +
-                            name + "', value) to change it for every copy, as the Asset Editor "
-                                   "does.");
+        throw ReadOnlyError(name +
+                            " belongs to this object's asset and is read-only on a placed "
+                            "copy (as in Object Attributes). Use obj.asset.set('" +
+                            name +
+                            "', value) to change it for every copy, as the Asset Editor "
+                            "does.");
     }
 }
 
@@ -445,16 +458,14 @@ void setAssetSchemaValue(Asset *asset, const Attribute *attribute, py::handle va
     }
 }
 
-void applyViewportAttributeCoupling(DocumentObject *object, const QString &name,
-                                    const QVariant &)
+void applyViewportAttributeCoupling(DocumentObject *object, const QString &name, const QVariant &)
 {
     if (!qobject_cast<Viewport *>(object)) {
         return;
     }
-    static const QStringList cameraNames = {QStringLiteral("CameraYaw"),
-                                            QStringLiteral("CameraPitch"),
-                                            QStringLiteral("CameraTarget"),
-                                            QStringLiteral("CameraDistance")};
+    static const QStringList cameraNames = {
+        QStringLiteral("CameraYaw"), QStringLiteral("CameraPitch"), QStringLiteral("CameraTarget"),
+        QStringLiteral("CameraDistance")};
     if (cameraNames.contains(name)) {
         // Every camera write asks for a new render, an unchanged one too.
         if (auto *revision = dynamic_cast<AttributeInt *>(

@@ -71,8 +71,7 @@ void rollbackCreations(Document *document, const QList<UniqueId> &created);
 QRectF textLocalBox(const TextObject &text);
 // The 3D box of the model content whose plan footprint touches the area; false when nothing
 // contributed (min and max untouched then).
-bool viewportContent3DBox(Document *document, const QRectF &area, glm::dvec3 &min,
-                          glm::dvec3 &max);
+bool viewportContent3DBox(Document *document, const QRectF &area, glm::dvec3 &min, glm::dvec3 &max);
 // The plan extent of what a placed asset instance or a group draws; false for other objects
 // and when there is nothing to measure.
 bool contentWorldBounds(const SceneObject *object, QRectF &rect);

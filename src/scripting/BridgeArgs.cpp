@@ -191,9 +191,9 @@ void rollbackCreations(Document *document, const QList<UniqueId> &created)
         if (dangling(scene->designLayer())) {
             scene->designLayer().setLink(fallbackLayer);
         }
-        for (AttributeLink *link : {&scene->objectType(), &scene->department(),
-                                    &scene->parentGroup(), &scene->parentAsset(),
-                                    &scene->attachParent()}) {
+        for (AttributeLink *link :
+             {&scene->objectType(), &scene->department(), &scene->parentGroup(),
+              &scene->parentAsset(), &scene->attachParent()}) {
             if (dangling(*link)) {
                 link->setLink(nullptr);
             }

@@ -55,8 +55,8 @@ bool localMeshBox(const SceneObject3D *part, glm::dvec3 &min, glm::dvec3 &max)
 }
 
 // Grows [min, max] by the eight corners of a box mapped through a matrix.
-void growByCorners(const glm::dmat4 &matrix, const glm::dvec3 &lo, const glm::dvec3 &hi,
-                   bool &any, glm::dvec3 &min, glm::dvec3 &max)
+void growByCorners(const glm::dmat4 &matrix, const glm::dvec3 &lo, const glm::dvec3 &hi, bool &any,
+                   glm::dvec3 &min, glm::dvec3 &max)
 {
     for (int corner = 0; corner < 8; ++corner) {
         const glm::dvec3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
@@ -213,8 +213,8 @@ QRectF planWorldBox(const SceneObject *object)
         const double sy = world.scale.y;
         QRectF out;
         bool first = true;
-        for (const QPointF &c : {box.topLeft(), box.topRight(), box.bottomRight(),
-                                 box.bottomLeft()}) {
+        for (const QPointF &c :
+             {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}) {
             const double x = std::cos(r) * sx * c.x() - std::sin(r) * sy * c.y() + world.location.x;
             const double y = std::sin(r) * sx * c.x() + std::cos(r) * sy * c.y() + world.location.y;
             if (first) {
@@ -284,13 +284,12 @@ QRectF textLocalBox(const TextObject &text)
                 continue;
             }
             QTextCharFormat format = fragment.charFormat();
-            const double points = format.hasProperty(QTextFormat::FontPointSize)
-                                      ? format.fontPointSize()
-                                      : size;
+            const double points =
+                format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : size;
             format.clearProperty(QTextFormat::FontPointSize);
-            format.setProperty(QTextFormat::FontPixelSize,
-                               std::max(1, int((points > 0.0 ? points : size) *
-                                               kLayoutPixelsPerPoint)));
+            format.setProperty(
+                QTextFormat::FontPixelSize,
+                std::max(1, int((points > 0.0 ? points : size) * kLayoutPixelsPerPoint)));
             runs.push_back({{fragment.position(), fragment.length()}, format});
         }
         for (const auto &run : runs) {
@@ -346,8 +345,7 @@ bool contentWorldBounds(const SceneObject *object, QRectF &rect)
     return true;
 }
 
-bool viewportContent3DBox(Document *document, const QRectF &area, glm::dvec3 &min,
-                          glm::dvec3 &max)
+bool viewportContent3DBox(Document *document, const QRectF &area, glm::dvec3 &min, glm::dvec3 &max)
 {
     if (!document || document->objects().empty()) {
         return false;
@@ -375,10 +373,10 @@ bool viewportContent3DBox(Document *document, const QRectF &area, glm::dvec3 &mi
             boxMin = glm::dvec3(plan.left(), plan.top(), z0);
             boxMax = glm::dvec3(plan.right(), plan.bottom(), top);
         }
-        const QRectF footprint = QRectF(boxMin.x, boxMin.y, boxMax.x - boxMin.x,
-                                        boxMax.y - boxMin.y)
-                                     .normalized()
-                                     .adjusted(-1.0, -1.0, 1.0, 1.0);
+        const QRectF footprint =
+            QRectF(boxMin.x, boxMin.y, boxMax.x - boxMin.x, boxMax.y - boxMin.y)
+                .normalized()
+                .adjusted(-1.0, -1.0, 1.0, 1.0);
         if (!area.intersects(footprint)) {
             continue;
         }

@@ -130,9 +130,9 @@ DocumentObject *resolve(const ObjRef &ref)
     if (DocumentObject *object = ref.doc->findObject(ref.id)) {
         return object;
     }
-    throw ObjectGoneError(
-        QStringLiteral("object %1 no longer exists (deleted or undone)").arg(ref.id.toString())
-            .toStdString());
+    throw ObjectGoneError(QStringLiteral("object %1 no longer exists (deleted or undone)")
+                              .arg(ref.id.toString())
+                              .toStdString());
 }
 
 void requireEditable(Document *document)

@@ -25,18 +25,42 @@ struct ObjRef
 };
 
 // One payload per specialised Python class; they add nothing, they only pick the class.
-struct LineRef : ObjRef {};
-struct CircleRef : ObjRef {};
-struct TextRef : ObjRef {};
-struct GroupRef : ObjRef {};
-struct AccessoryRef : ObjRef {};
-struct LayerRef : ObjRef {};
-struct ClassRef : ObjRef {};
-struct SheetRef : ObjRef {};
-struct ViewportRef : ObjRef {};
-struct LayoutRef : ObjRef {};
-struct PartRef : ObjRef {};
-struct TitleBlockRef : GroupRef {};
+struct LineRef : ObjRef
+{
+};
+struct CircleRef : ObjRef
+{
+};
+struct TextRef : ObjRef
+{
+};
+struct GroupRef : ObjRef
+{
+};
+struct AccessoryRef : ObjRef
+{
+};
+struct LayerRef : ObjRef
+{
+};
+struct ClassRef : ObjRef
+{
+};
+struct SheetRef : ObjRef
+{
+};
+struct ViewportRef : ObjRef
+{
+};
+struct LayoutRef : ObjRef
+{
+};
+struct PartRef : ObjRef
+{
+};
+struct TitleBlockRef : GroupRef
+{
+};
 
 // The payload of tavrin.ObjectSet: ids only, in order; ids of deleted objects stay.
 struct ObjSet

@@ -132,8 +132,8 @@ bool isUnset(py::handle value)
     if (value.is_none()) {
         return true;
     }
-    if (PyUnicode_Check(value.ptr()) || PyList_Check(value.ptr()) ||
-        PyTuple_Check(value.ptr()) || py::isinstance<ObjSet>(value)) {
+    if (PyUnicode_Check(value.ptr()) || PyList_Check(value.ptr()) || PyTuple_Check(value.ptr()) ||
+        py::isinstance<ObjSet>(value)) {
         return py::len(value) == 0;
     }
     return false;
@@ -149,9 +149,8 @@ py::dict attributesOf(const ObjRef &ref, bool empty)
             if (!isVisibleAttribute(owner, object, attribute)) {
                 continue;
             }
-            const py::object value = attributeToPy(owner->document(),
-                                                   strokeSource(owner, attribute),
-                                                   unitFor(table, attribute));
+            const py::object value = attributeToPy(
+                owner->document(), strokeSource(owner, attribute), unitFor(table, attribute));
             if (!empty && isUnset(value)) {
                 continue;
             }
@@ -245,9 +244,7 @@ void bindOrganization(py::class_<ObjRef> &object)
     const char *const classError = "cls must be a tavrin.Class";
     object.def_property(
         "layer",
-        [](const ObjRef &ref) {
-            return wrap(ref.doc, sceneObjectOf(ref)->designLayer().target());
-        },
+        [](const ObjRef &ref) { return wrap(ref.doc, sceneObjectOf(ref)->designLayer().target()); },
         [layerError](const ObjRef &ref, py::object value) {
             assignOrganizer<DesignLayer>(ref, value, false, true, &SceneObject::designLayer,
                                          layerError);
@@ -520,7 +517,8 @@ void bindDocumentApiShells(py::module_ &m)
         "view",
         "The 3D viewport's view / environment state (app-wide preferences, not document data).");
     view.attr("lighting") = py::cast(ViewLightingRef{});
-    py::module_ ops = m.def_submodule("ops", "Operations — the same calls the built-in tools make.");
+    py::module_ ops =
+        m.def_submodule("ops", "Operations — the same calls the built-in tools make.");
     ops.def_submodule("draw", "Draw primitives. Points are (x, y) in mm, plan Y up.");
 }
 

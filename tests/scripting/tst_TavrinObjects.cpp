@@ -74,7 +74,8 @@ def col(value):
     return '%08X' % (raw(probe, 'StrokeColor') & 0xFFFFFFFF)
 )PY";
 
-AttributeDefinition leaf(const char *key, AttributeType type, QuantityKind quantity = QuantityKind::None,
+AttributeDefinition leaf(const char *key, AttributeType type,
+                         QuantityKind quantity = QuantityKind::None,
                          AttributeShape shape = AttributeShape::Single)
 {
     AttributeDefinition d;
@@ -86,10 +87,12 @@ AttributeDefinition leaf(const char *key, AttributeType type, QuantityKind quant
     return d;
 }
 
-template <class T> T *dynamicAttribute(DocumentObject *object, const char *name, AttributeType type,
-                                       AttributeShape shape = AttributeShape::Single)
+template <class T>
+T *dynamicAttribute(DocumentObject *object, const char *name, AttributeType type,
+                    AttributeShape shape = AttributeShape::Single)
 {
-    return dynamic_cast<T *>(object->addDynamicAttribute(leaf(name, type, QuantityKind::None, shape)));
+    return dynamic_cast<T *>(
+        object->addDynamicAttribute(leaf(name, type, QuantityKind::None, shape)));
 }
 
 void link(SceneGroup *group, SceneObject *member)
@@ -222,18 +225,20 @@ void tst_TavrinObjects::init()
     dynamicAttribute<AttributeFloat>(probe, "StartAngle", AttributeType::Float)->setValue(kPi / 2);
     dynamicAttribute<AttributeFloat>(probe, "Pan", AttributeType::Float)->setValue(kPi / 2);
     dynamicAttribute<AttributeFloat>(probe, "CameraYaw", AttributeType::Float)->setValue(30);
-    dynamicAttribute<AttributeFloatList>(probe, "Bulges", AttributeType::Float, AttributeShape::List)
+    dynamicAttribute<AttributeFloatList>(probe, "Bulges", AttributeType::Float,
+                                         AttributeShape::List)
         ->setValue({0.5, -1.0});
     dynamicAttribute<AttributeFloatList>(probe, "Width", AttributeType::Float, AttributeShape::List)
         ->setValue({10.0});
     dynamicAttribute<AttributeInt>(probe, "Height", AttributeType::Int)->setValue(7);
     dynamicAttribute<AttributeInt>(probe, "LineColor", AttributeType::Int)
         ->setValue(qint32(0x80FF8000u));
-    dynamicAttribute<AttributeIntList>(probe, "FillColour", AttributeType::Int, AttributeShape::List)
+    dynamicAttribute<AttributeIntList>(probe, "FillColour", AttributeType::Int,
+                                       AttributeShape::List)
         ->setValue({1, 2});
     dynamicAttribute<AttributeStringList>(probe, "Tags", AttributeType::Text, AttributeShape::List);
-    probe->addDynamicAttribute(leaf("Links", AttributeType::Reference, QuantityKind::None,
-                                    AttributeShape::List));
+    probe->addDynamicAttribute(
+        leaf("Links", AttributeType::Reference, QuantityKind::None, AttributeShape::List));
     dynamicAttribute<AttributeString>(probe, "RenderAs", AttributeType::Text);
     dynamicAttribute<AttributeBool>(probe, "isMover", AttributeType::Bool);
     AttributeDefinition mode = leaf("mode", AttributeType::Text);
@@ -276,7 +281,8 @@ void tst_TavrinObjects::init()
     dynamicAttribute<AttributeString>(viewport, "RenderAs", AttributeType::Text)
         ->setValue(QStringLiteral("image"));
 
-    auto *paper = static_cast<PaperProperties *>(doc.addObject(std::make_unique<PaperProperties>()));
+    auto *paper =
+        static_cast<PaperProperties *>(doc.addObject(std::make_unique<PaperProperties>()));
     paper->label().setValue(QStringLiteral("Plot A"));
     auto *sheet = static_cast<GeneralSceneDescription *>(
         doc.addObject(std::make_unique<GeneralSceneDescription>()));
@@ -369,31 +375,53 @@ void tst_TavrinObjects::namesAndSuggestions_data()
     QTest::addColumn<QStringList>("candidates");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("layer") << "type" << "DesignLayer" << QStringList() << "Layer";
-    QTest::newRow("class") << "type" << "ObjectType" << QStringList() << "Class";
-    QTest::newRow("canvas") << "type" << "GeneralSceneDescription" << QStringList() << "Container";
-    QTest::newRow("group") << "type" << "SceneGroup" << QStringList() << "Group";
-    QTest::newRow("Object ending") << "type" << "RigMemberObject" << QStringList() << "RigMember";
-    QTest::newRow("circle") << "type" << "CircleObject" << QStringList() << "Circle";
-    QTest::newRow("Object itself") << "type" << "Object" << QStringList() << "Object";
-    QTest::newRow("other") << "type" << "LightingDevice" << QStringList() << "LightingDevice";
-    QTest::newRow("fold") << "fold" << "Lighting_Device" << QStringList() << "lightingdevice";
-    QTest::newRow("fold spaces") << "fold" << "LIGHTING DEVICE" << QStringList() << "lightingdevice";
+    QTest::newRow("layer") << "type"
+                           << "DesignLayer" << QStringList() << "Layer";
+    QTest::newRow("class") << "type"
+                           << "ObjectType" << QStringList() << "Class";
+    QTest::newRow("canvas") << "type"
+                            << "GeneralSceneDescription" << QStringList() << "Container";
+    QTest::newRow("group") << "type"
+                           << "SceneGroup" << QStringList() << "Group";
+    QTest::newRow("Object ending") << "type"
+                                   << "RigMemberObject" << QStringList() << "RigMember";
+    QTest::newRow("circle") << "type"
+                            << "CircleObject" << QStringList() << "Circle";
+    QTest::newRow("Object itself") << "type"
+                                   << "Object" << QStringList() << "Object";
+    QTest::newRow("other") << "type"
+                           << "LightingDevice" << QStringList() << "LightingDevice";
+    QTest::newRow("fold") << "fold"
+                          << "Lighting_Device" << QStringList() << "lightingdevice";
+    QTest::newRow("fold spaces") << "fold"
+                                 << "LIGHTING DEVICE" << QStringList() << "lightingdevice";
     const QStringList widths{"StrokeWidth", "Label", "Width2", "Width"};
-    QTest::newRow("containment shortest") << "mean" << "width" << widths << " (did you mean 'Width'?)";
+    QTest::newRow("containment shortest") << "mean"
+                                          << "width" << widths << " (did you mean 'Width'?)";
     QTest::newRow("containment before distance")
-        << "mean" << "width" << QStringList{"Widht", "StrokeWidth"} << " (did you mean 'StrokeWidth'?)";
+        << "mean"
+        << "width" << QStringList{"Widht", "StrokeWidth"} << " (did you mean 'StrokeWidth'?)";
     QTest::newRow("equal length keeps first")
-        << "mean" << "col" << QStringList{"ColA", "ColB"} << " (did you mean 'ColA'?)";
-    QTest::newRow("empty name") << "mean" << "" << widths << "";
-    QTest::newRow("blanks and underscores") << "mean" << " _ " << widths << "";
-    QTest::newRow("no candidates") << "mean" << "width" << QStringList() << "";
-    QTest::newRow("4 chars accept 3") << "mean" << "abcd" << QStringList{"axyz"} << " (did you mean 'axyz'?)";
-    QTest::newRow("3 chars refuse 3") << "mean" << "abc" << QStringList{"xyz"} << "";
-    QTest::newRow("3 chars accept 2") << "mean" << "abc" << QStringList{"axy"} << " (did you mean 'axy'?)";
-    QTest::newRow("opaque colour") << "colour" << "FFFF8000" << QStringList() << "#FF8000";
-    QTest::newRow("translucent colour") << "colour" << "80FF8000" << QStringList() << "#80FF8000";
-    QTest::newRow("unit texts") << "units" << "" << QStringList()
+        << "mean"
+        << "col" << QStringList{"ColA", "ColB"} << " (did you mean 'ColA'?)";
+    QTest::newRow("empty name") << "mean"
+                                << "" << widths << "";
+    QTest::newRow("blanks and underscores") << "mean"
+                                            << " _ " << widths << "";
+    QTest::newRow("no candidates") << "mean"
+                                   << "width" << QStringList() << "";
+    QTest::newRow("4 chars accept 3") << "mean"
+                                      << "abcd" << QStringList{"axyz"} << " (did you mean 'axyz'?)";
+    QTest::newRow("3 chars refuse 3") << "mean"
+                                      << "abc" << QStringList{"xyz"} << "";
+    QTest::newRow("3 chars accept 2") << "mean"
+                                      << "abc" << QStringList{"axy"} << " (did you mean 'axy'?)";
+    QTest::newRow("opaque colour") << "colour"
+                                   << "FFFF8000" << QStringList() << "#FF8000";
+    QTest::newRow("translucent colour") << "colour"
+                                        << "80FF8000" << QStringList() << "#80FF8000";
+    QTest::newRow("unit texts") << "units"
+                                << "" << QStringList()
                                 << ",mm,mm,direction,deg,deg,deg,deg,colour,,kg";
 }
 
@@ -428,19 +456,28 @@ void tst_TavrinObjects::reading_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("point") << "r = line['Location']" << "(100.0, -200.0, 0.0)";
-    QTest::newRow("rotation") << "r = round(line['Rotation'][2], 9)" << "-90.0";
-    QTest::newRow("plan angle") << "r = round(probe['StartAngle'], 9)" << "-90.0";
-    QTest::newRow("angle") << "r = round(probe['Pan'], 9)" << "90.0";
-    QTest::newRow("degrees") << "r = probe['CameraYaw']" << "30.0";
-    QTest::newRow("bulge") << "r = probe['Bulges']" << "[-0.5, 1.0]";
+    QTest::newRow("point") << "r = line['Location']"
+                           << "(100.0, -200.0, 0.0)";
+    QTest::newRow("rotation") << "r = round(line['Rotation'][2], 9)"
+                              << "-90.0";
+    QTest::newRow("plan angle") << "r = round(probe['StartAngle'], 9)"
+                                << "-90.0";
+    QTest::newRow("angle") << "r = round(probe['Pan'], 9)"
+                           << "90.0";
+    QTest::newRow("degrees") << "r = probe['CameraYaw']"
+                             << "30.0";
+    QTest::newRow("bulge") << "r = probe['Bulges']"
+                           << "[-0.5, 1.0]";
     QTest::newRow("length") << "r = [circle[n] for n in ('Radius', 'radius', 'RADIUS', 'ra_dius')]"
                             << "[250.0, 250.0, 250.0, 250.0]";
-    QTest::newRow("float list under length unscaled") << "r = probe['Width']" << "[10.0]";
-    QTest::newRow("int under length unchanged") << "r = probe['Height']" << "7";
+    QTest::newRow("float list under length unscaled") << "r = probe['Width']"
+                                                      << "[10.0]";
+    QTest::newRow("int under length unchanged") << "r = probe['Height']"
+                                                << "7";
     QTest::newRow("colour") << "r = (probe['StrokeColor'], probe['LineColor'])"
                             << "('#FF8000', '#80FF8000')";
-    QTest::newRow("int list under colour") << "r = probe['FillColour']" << "[1, 2]";
+    QTest::newRow("int list under colour") << "r = probe['FillColour']"
+                                           << "[1, 2]";
     QTest::newRow("space is not folded") << "r = err(lambda: circle['ra dius'])"
                                          << "KeyError: Circle has no attribute 'ra dius' (did you "
                                             "mean 'Radius'?)";
@@ -511,7 +548,8 @@ void tst_TavrinObjects::reading_data()
     QTest::newRow("read only parts")
         << "r = (part.read_only, member.read_only, layer1.read_only, accessory.read_only)"
         << "(True, False, False, False)";
-    QTest::newRow("no constructor") << "r = err(lambda: tavrin.Object())[:9]" << "TypeError";
+    QTest::newRow("no constructor") << "r = err(lambda: tavrin.Object())[:9]"
+                                    << "TypeError";
 }
 
 void tst_TavrinObjects::reading()
@@ -527,43 +565,62 @@ void tst_TavrinObjects::writing_data()
     QTest::addColumn<QString>("expected");
 
     const QString finite = QStringLiteral("ValueError: value must be finite (not NaN or infinity)");
-    QTest::newRow("length") << "circle['radius'] = 250\nr = (raw(circle, 'Radius'), circle['Radius'])"
-                            << "(2500.0, 250.0)";
-    QTest::newRow("plan angle") << "probe['StartAngle'] = 90\nr = round(raw(probe, 'StartAngle'), 9)"
-                                << "-1.570796327";
-    QTest::newRow("angle") << "probe['Pan'] = 90\nr = round(raw(probe, 'Pan'), 9)" << "1.570796327";
-    QTest::newRow("degrees") << "probe['CameraYaw'] = 30\nr = raw(probe, 'CameraYaw')" << "30.0";
-    QTest::newRow("bulge") << "probe['Bulges'] = [0.5, -1]\nr = raw(probe, 'Bulges')" << "[-0.5, 1.0]";
-    QTest::newRow("float list unscaled") << "probe['Width'] = [10]\nr = raw(probe, 'Width')" << "[10.0]";
+    QTest::newRow("length")
+        << "circle['radius'] = 250\nr = (raw(circle, 'Radius'), circle['Radius'])"
+        << "(2500.0, 250.0)";
+    QTest::newRow("plan angle")
+        << "probe['StartAngle'] = 90\nr = round(raw(probe, 'StartAngle'), 9)"
+        << "-1.570796327";
+    QTest::newRow("angle") << "probe['Pan'] = 90\nr = round(raw(probe, 'Pan'), 9)"
+                           << "1.570796327";
+    QTest::newRow("degrees") << "probe['CameraYaw'] = 30\nr = raw(probe, 'CameraYaw')"
+                             << "30.0";
+    QTest::newRow("bulge") << "probe['Bulges'] = [0.5, -1]\nr = raw(probe, 'Bulges')"
+                           << "[-0.5, 1.0]";
+    QTest::newRow("float list unscaled") << "probe['Width'] = [10]\nr = raw(probe, 'Width')"
+                                         << "[10.0]";
     QTest::newRow("point keeps z") << "probe['Location'] = (100, 200)\nr = raw(probe, 'Location')"
                                    << "(1000.0, -2000.0, 50.0)";
     QTest::newRow("rotation") << "line['Rotation'] = (90, 0, 45)\nr = tuple(round(v, 9) for v in "
                                  "raw(line, 'Rotation'))"
                               << "(-1.570796327, 0.0, -0.785398163)";
-    QTest::newRow("schema length") << "probe['throw'] = 1.5\nr = raw(probe, 'throw')" << "15.0";
+    QTest::newRow("schema length") << "probe['throw'] = 1.5\nr = raw(probe, 'throw')"
+                                   << "15.0";
     QTest::newRow("nan") << "r = err(lambda: put(circle, 'Radius', float('nan')))" << finite;
-    QTest::newRow("overflow after scaling") << "r = err(lambda: put(circle, 'Radius', 1e308))" << finite;
-    QTest::newRow("point overflow") << "r = err(lambda: put(line, 'Location', (1e308, 0)))" << finite;
-    QTest::newRow("infinite list item") << "r = err(lambda: put(probe, 'Bulges', [1, float('inf')]))"
-                                        << finite;
+    QTest::newRow("overflow after scaling")
+        << "r = err(lambda: put(circle, 'Radius', 1e308))" << finite;
+    QTest::newRow("point overflow")
+        << "r = err(lambda: put(line, 'Location', (1e308, 0)))" << finite;
+    QTest::newRow("infinite list item")
+        << "r = err(lambda: put(probe, 'Bulges', [1, float('inf')]))" << finite;
     QTest::newRow("text for a number") << "r = err(lambda: put(circle, 'Radius', '250'))[:13]"
                                        << "RuntimeError:";
     QTest::newRow("point shape") << "r = err(lambda: put(line, 'Location', (1, 2, 3, 4)))"
                                  << "ValueError: expected (x, y) or (x, y, z)";
-    QTest::newRow("colour hex") << "r = col('#FF8000')" << "FFFF8000";
-    QTest::newRow("colour int") << "r = col(0xFF8000)" << "FFFF8000";
-    QTest::newRow("colour tuple") << "r = col((255, 128, 0))" << "FFFF8000";
-    QTest::newRow("colour hex alpha") << "r = col('#80FF8000')" << "80FF8000";
-    QTest::newRow("colour int alpha") << "r = col(0x80FF8000)" << "80FF8000";
-    QTest::newRow("colour name") << "r = col('orange')" << "FFFFA500";
-    QTest::newRow("colour tuple alpha 0") << "r = col((255, 128, 0, 0))" << "00FF8000";
-    QTest::newRow("colour hex alpha 0") << "r = col('#00FF8000')" << "00FF8000";
+    QTest::newRow("colour hex") << "r = col('#FF8000')"
+                                << "FFFF8000";
+    QTest::newRow("colour int") << "r = col(0xFF8000)"
+                                << "FFFF8000";
+    QTest::newRow("colour tuple") << "r = col((255, 128, 0))"
+                                  << "FFFF8000";
+    QTest::newRow("colour hex alpha") << "r = col('#80FF8000')"
+                                      << "80FF8000";
+    QTest::newRow("colour int alpha") << "r = col(0x80FF8000)"
+                                      << "80FF8000";
+    QTest::newRow("colour name") << "r = col('orange')"
+                                 << "FFFFA500";
+    QTest::newRow("colour tuple alpha 0") << "r = col((255, 128, 0, 0))"
+                                          << "00FF8000";
+    QTest::newRow("colour hex alpha 0") << "r = col('#00FF8000')"
+                                        << "00FF8000";
     QTest::newRow("transparent by accident")
         << "r = col('transparent')"
         << "ValueError: colour has alpha 0 (fully transparent) by accident; pass alpha explicitly "
            "via (r, g, b, a) or '#AARRGGBB' if that is intended";
-    QTest::newRow("colour bool") << "r = col(True)" << "TypeError: expected a colour, not a bool";
-    const QString range = QStringLiteral("ValueError: colour int is out of range (0 .. 0xFFFFFFFF)");
+    QTest::newRow("colour bool") << "r = col(True)"
+                                 << "TypeError: expected a colour, not a bool";
+    const QString range =
+        QStringLiteral("ValueError: colour int is out of range (0 .. 0xFFFFFFFF)");
     QTest::newRow("colour negative") << "r = col(-1)" << range;
     QTest::newRow("colour too big") << "r = col(0x100000000)" << range;
     const QString invalid = QStringLiteral("ValueError: expected a colour: '#RRGGBB', '#AARRGGBB', "
@@ -572,13 +629,17 @@ void tst_TavrinObjects::writing_data()
     QTest::newRow("colour two items") << "r = col((255, 128))" << invalid;
     QTest::newRow("colour none") << "r = col(None)" << invalid;
     QTest::newRow("colour text") << "r = col('nocolour')" << invalid;
-    QTest::newRow("colour float item") << "r = col((255.0, 0, 0))[:13]" << "RuntimeError:";
-    QTest::newRow("schema colour") << "probe['tint'] = '#FF8000'\nr = probe['tint']" << "#FF8000";
-    QTest::newRow("choice canonical") << "probe['mode'] = 'mode 2'\nr = probe['mode']" << "Mode 2";
+    QTest::newRow("colour float item") << "r = col((255.0, 0, 0))[:13]"
+                                       << "RuntimeError:";
+    QTest::newRow("schema colour") << "probe['tint'] = '#FF8000'\nr = probe['tint']"
+                                   << "#FF8000";
+    QTest::newRow("choice canonical") << "probe['mode'] = 'mode 2'\nr = probe['mode']"
+                                      << "Mode 2";
     QTest::newRow("choice refused")
         << "r = err(lambda: put(probe, 'mode', 'Mode 9'))"
         << "ValueError: mode must be one of: Mode 1, Mode 2 (did you mean 'Mode 1'?)";
-    QTest::newRow("choice not matched for ints") << "probe['mode'] = 3\nr = probe['mode']" << "3";
+    QTest::newRow("choice not matched for ints") << "probe['mode'] = 3\nr = probe['mode']"
+                                                 << "3";
     QTest::newRow("bool from None and numbers")
         << "line['Visible'] = None\na = line['Visible']\nline['Visible'] = 2.5\nr = (a, "
            "line['Visible'], err(lambda: put(line, 'Visible', 'yes'))[:13])"
@@ -586,16 +647,18 @@ void tst_TavrinObjects::writing_data()
     QTest::newRow("text of any value")
         << "line['Label'] = None\na = line['Label']\nline['Label'] = 12\nr = (a, line['Label'])"
         << "('None', '12')";
-    QTest::newRow("string list from text") << "probe['Tags'] = 'ab'\nr = probe['Tags']" << "['a', 'b']";
+    QTest::newRow("string list from text") << "probe['Tags'] = 'ab'\nr = probe['Tags']"
+                                           << "['a', 'b']";
     QTest::newRow("int list")
         << "probe['FillColour'] = range(3)\nr = (probe['FillColour'], err(lambda: put(probe, "
            "'FillColour', 'ab'))[:13], err(lambda: put(probe, 'FillColour', [1.5]))[:13])"
         << "([0, 1, 2], 'RuntimeError:', 'RuntimeError:')";
     QTest::newRow("link list skips deleted ids")
-        << "probe['Links'] = ghosts\nr = probe['Links'].ids == [line.id, circle.id]" << "True";
-    QTest::newRow("link list from handles")
-        << "probe['Links'] = [circle, None, line.id]\nr = probe['Links'].ids == [circle.id, line.id]"
+        << "probe['Links'] = ghosts\nr = probe['Links'].ids == [line.id, circle.id]"
         << "True";
+    QTest::newRow("link list from handles") << "probe['Links'] = [circle, None, line.id]\nr = "
+                                               "probe['Links'].ids == [circle.id, line.id]"
+                                            << "True";
     QTest::newRow("link as text")
         << "r = err(lambda: put(line, 'DesignLayer', 'Layer 1'))"
         << "TypeError: 'DesignLayer' is a link to another object, not text: got 'Layer 1'. Pass "
@@ -609,8 +672,9 @@ void tst_TavrinObjects::writing_data()
            "'TypeError: AttachParent must be a scene object, got a Layer')";
     QTest::newRow("link by id") << "line['design_layer'] = layer2.id\nr = line['DesignLayer'].name"
                                 << "Layer 2";
-    QTest::newRow("link value kind") << "r = err(lambda: put(line, 'DesignLayer', 5))"
-                                     << "TypeError: expected a tavrin.Object or an object id string";
+    QTest::newRow("link value kind")
+        << "r = err(lambda: put(line, 'DesignLayer', 5))"
+        << "TypeError: expected a tavrin.Object or an object id string";
     QTest::newRow("parent cycle")
         << "r = err(lambda: put(group, 'ParentGroup', group))"
         << "ValueError: ParentGroup would create a parent cycle (an object cannot be its own "
@@ -629,7 +693,8 @@ void tst_TavrinObjects::writing_data()
            "line['DesignLayer'].name)"
         << "('ValueError', 'Layer 1')";
     QTest::newRow("render style")
-        << "viewport['RenderAs'] = 'IMAGE'\nprobe['RenderAs'] = 'lines'\nr = (viewport['RenderAs'], "
+        << "viewport['RenderAs'] = 'IMAGE'\nprobe['RenderAs'] = 'lines'\nr = "
+           "(viewport['RenderAs'], "
            "err(lambda: put(viewport, 'RenderAs', 'lines')))"
         << "('IMAGE', \"ValueError: RenderAs must be 'image': the 'lines' (vector) viewport style "
            "is deprecated. Every viewport renders as 'image' — hidden-line for a 3D view.\")";
@@ -654,8 +719,8 @@ void tst_TavrinObjects::writing_data()
         << "ReadOnlyError: load belongs to this object's asset and is read-only on a placed copy "
            "(as in Object Attributes). Use obj.asset.set('load', value) to change it for every "
            "copy, as the Asset Editor does.";
-    QTest::newRow("asset level write")
-        << "asset['load'] = 4\nr = (asset['load'], copy['load'])" << "(4.0, 4.0)";
+    QTest::newRow("asset level write") << "asset['load'] = 4\nr = (asset['load'], copy['load'])"
+                                       << "(4.0, 4.0)";
     QTest::newRow("unknown name") << "r = err(lambda: put(line, 'Nope', 1))"
                                   << "KeyError: Line has no attribute 'Nope'";
     QTest::newRow("guard before lookup")
@@ -687,12 +752,12 @@ void tst_TavrinObjects::guards_data()
     const QString outside = QStringLiteral(
         "RuntimeError: tavrin: edits must run inside a script run (console, script, command or "
         "tool)");
-    QTest::newRow("write outside a run") << false << "r = err(lambda: put(circle, 'Radius', 1))"
-                                         << outside;
-    QTest::newRow("name outside a run") << false << "r = err(lambda: setattr(line, 'name', 'x'))"
-                                        << outside;
-    QTest::newRow("guard before lookup outside") << false << "r = err(lambda: put(part, 'Nope', 1))"
-                                                 << outside;
+    QTest::newRow("write outside a run")
+        << false << "r = err(lambda: put(circle, 'Radius', 1))" << outside;
+    QTest::newRow("name outside a run")
+        << false << "r = err(lambda: setattr(line, 'name', 'x'))" << outside;
+    QTest::newRow("guard before lookup outside")
+        << false << "r = err(lambda: put(part, 'Nope', 1))" << outside;
     QTest::newRow("part") << true << "r = err(lambda: setattr(part, 'name', 'x'))"
                           << "ReadOnlyError: this object is generated by its composite; edit the "
                              "composite instead";
@@ -702,7 +767,8 @@ void tst_TavrinObjects::guards_data()
            "fixture's accessories()/add_accessory()/remove_accessory()/swap_accessory(), and "
            "mount_choice for its remembered class";
     QTest::newRow("caught as AttributeError")
-        << true << "try:\n    part.name = 'x'\n    r = 'no'\nexcept AttributeError:\n    r = 'caught'"
+        << true
+        << "try:\n    part.name = 'x'\n    r = 'no'\nexcept AttributeError:\n    r = 'caught'"
         << "caught";
     QTest::newRow("background thread")
         << true
@@ -745,7 +811,8 @@ void tst_TavrinObjects::organisation_data()
     QTest::newRow("class given a layer")
         << "r = (err(lambda: setattr(line, 'cls', layer1)), line.cls)"
         << "('TypeError: cls must be a tavrin.Class', None)";
-    QTest::newRow("layer by id") << "line.layer = layer2.id\nr = line.layer.name" << "Layer 2";
+    QTest::newRow("layer by id") << "line.layer = layer2.id\nr = line.layer.name"
+                                 << "Layer 2";
     QTest::newRow("unknown id")
         << "r = err(lambda: setattr(line, 'layer', '1b4e28ba-2fa1-11d2-883f-0016d3cca427'))"
         << "ObjectGone: no object with id 1b4e28ba-2fa1-11d2-883f-0016d3cca427";
@@ -760,14 +827,16 @@ void tst_TavrinObjects::organisation_data()
            "member.layer.name\ngroup.set_layer(layer2, children=True)\nr = (a, b, "
            "member.layer.name)"
         << "('Layer 1', 'Layer 1', 'Layer 2')";
-    QTest::newRow("children on a leaf") << "line.set_layer(layer2, children=True)\nr = line.layer.name"
-                                        << "Layer 2";
+    QTest::newRow("children on a leaf")
+        << "line.set_layer(layer2, children=True)\nr = line.layer.name"
+        << "Layer 2";
     QTest::newRow("composite brings strays back")
         << "part_layer = part.layer\ncomposite.cls = truss\nr = (part.cls.path, "
            "composite.cls.name)"
         << "('RIG-TRUSS', 'TRUSS')";
     QTest::newRow("children flag refuses text")
-        << "r = err(lambda: group.set_class(truss, children='yes'))[:10]" << "TypeError:";
+        << "r = err(lambda: group.set_class(truss, children='yes'))[:10]"
+        << "TypeError:";
     QTest::newRow("class names and path")
         << "rig.name = 'RIGGING'\nr = (truss.name, truss.path, rig.path, layer1.name)"
         << "('TRUSS', 'RIGGING-TRUSS', 'RIGGING', 'Layer 1')";
@@ -796,7 +865,8 @@ void tst_TavrinObjects::geometry_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("fixed text box") << "r = text.bounds" << "(0.0, -50.0, 300.0, -0.0)";
+    QTest::newRow("fixed text box") << "r = text.bounds"
+                                    << "(0.0, -50.0, 300.0, -0.0)";
     QTest::newRow("no geometry") << "r = err(lambda: layer1.bounds)"
                                  << "TypeError: not a scene object (layers, classes and "
                                     "containers have no geometry)";
@@ -839,9 +909,12 @@ void tst_TavrinObjects::arguments_data()
     QTest::addColumn<QString>("expected");
 
     const QString finite = QStringLiteral("ValueError: value must be finite (not NaN or infinity)");
-    QTest::newRow("xyz numbers") << "r = xyz(1, 2, None)" << "(1.0, 2.0, 0.0, False)";
-    QTest::newRow("xyz tuple") << "r = xyz((1, 2, 3), None, None)" << "(1.0, 2.0, 3.0, True)";
-    QTest::newRow("xyz list ignores z") << "r = xyz([1, 2], None, 7)" << "(1.0, 2.0, 0.0, False)";
+    QTest::newRow("xyz numbers") << "r = xyz(1, 2, None)"
+                                 << "(1.0, 2.0, 0.0, False)";
+    QTest::newRow("xyz tuple") << "r = xyz((1, 2, 3), None, None)"
+                               << "(1.0, 2.0, 3.0, True)";
+    QTest::newRow("xyz list ignores z") << "r = xyz([1, 2], None, 7)"
+                                        << "(1.0, 2.0, 0.0, False)";
     QTest::newRow("xyz set") << "r = err(lambda: xyz({1, 2}, None, None))"
                              << "ValueError: expected x, y[, z] as numbers or one (x, y[, z]) "
                                 "tuple";
@@ -853,16 +926,19 @@ void tst_TavrinObjects::arguments_data()
     QTest::newRow("vec rotation")
         << "r = tuple(round(v, 9) for v in vec((90, 0, 45), 4, (0, 0, 0)))"
         << "(-1.570796327, 0.0, -0.785398163)";
-    QTest::newRow("vec direction") << "r = vec((1, 2, 3), 3, (0, 0, 0))" << "(1.0, -2.0, 3.0)";
+    QTest::newRow("vec direction") << "r = vec((1, 2, 3), 3, (0, 0, 0))"
+                                   << "(1.0, -2.0, 3.0)";
     QTest::newRow("vec overflow") << "r = err(lambda: vec((1e308, 0), 2, (0, 0, 0)))" << finite;
-    QTest::newRow("vec number") << "r = err(lambda: vec(5, 2, (0, 0, 0)))[:10]" << "TypeError:";
+    QTest::newRow("vec number") << "r = err(lambda: vec(5, 2, (0, 0, 0)))[:10]"
+                                << "TypeError:";
     QTest::newRow("objects of None") << "r = err(lambda: objs(None))"
                                      << "TypeError: expected a list or other iterable";
     QTest::newRow("objects of a dict")
         << "r = err(lambda: objs({}))"
         << "TypeError: expected an object, an id string or a set/list of them, not a dict (a "
            "library-search dict is not an object — resolve it first)";
-    QTest::newRow("objects skip None") << "r = objs([None, line]) == [line.id]" << "True";
+    QTest::newRow("objects skip None") << "r = objs([None, line]) == [line.id]"
+                                       << "True";
     QTest::newRow("objects of a set with a ghost") << "r = objs(ghosts) == [line.id, circle.id]"
                                                    << "True";
     QTest::newRow("objects wrong item") << "r = err(lambda: objs([3]))"
@@ -876,8 +952,9 @@ void tst_TavrinObjects::arguments_data()
     QTest::newRow("writable single part")
         << "r = err(lambda: writable(part.id))"
         << "ReadOnlyError: this object is generated by its composite; edit the composite instead";
-    QTest::newRow("writable drops in a list") << "r = writable([accessory, line, part]) == [line.id]"
-                                              << "True";
+    QTest::newRow("writable drops in a list")
+        << "r = writable([accessory, line, part]) == [line.id]"
+        << "True";
     QTest::newRow("canvas by name") << "r = (canvasOf('plot a') == sheet.id, canvasOf(paper) == "
                                        "sheet.id, canvasOf(canvas) == canvas.id)"
                                     << "(True, True, True)";
@@ -893,7 +970,8 @@ void tst_TavrinObjects::arguments_data()
                                 << "ValueError: the path is empty";
     QTest::newRow("path NUL") << "r = err(lambda: paths('a\\0b', 0))"
                               << "ValueError: the path contains a NUL character";
-    QTest::newRow("path longest") << "r = paths('a' * 32760, 0)" << "ok";
+    QTest::newRow("path longest") << "r = paths('a' * 32760, 0)"
+                                  << "ok";
     QTest::newRow("path too long") << "r = err(lambda: paths('a' * 32761, 0))"
                                    << "ValueError: the path is too long";
     QTest::newRow("path folder is no file") << "r = err(lambda: paths('/tmp', 1))"
@@ -901,7 +979,8 @@ void tst_TavrinObjects::arguments_data()
     QTest::newRow("path folder missing")
         << "r = err(lambda: paths('/no/such/dir/x.pdf', 2))"
         << "FileNotFoundError: the folder does not exist: /no/such/dir";
-    QTest::newRow("path writable") << "r = paths('/tmp/new.pdf', 2)" << "ok";
+    QTest::newRow("path writable") << "r = paths('/tmp/new.pdf', 2)"
+                                   << "ok";
 }
 
 void tst_TavrinObjects::arguments()
@@ -922,10 +1001,10 @@ void tst_TavrinObjects::arguments()
         return py::make_tuple(out[0], out[1], out[2], hasZ);
     });
     ns()["vec"] = py::cpp_function([](py::object value, int unit, py::tuple fallback) {
-        const glm::dvec3 v = vecFromPy(value, Unit(unit),
-                                       glm::dvec3(py::cast<double>(fallback[0]),
-                                                  py::cast<double>(fallback[1]),
-                                                  py::cast<double>(fallback[2])));
+        const glm::dvec3 v =
+            vecFromPy(value, Unit(unit),
+                      glm::dvec3(py::cast<double>(fallback[0]), py::cast<double>(fallback[1]),
+                                 py::cast<double>(fallback[2])));
         return py::make_tuple(v.x, v.y, v.z);
     });
     ns()["objs"] = py::cpp_function(
@@ -954,7 +1033,8 @@ void tst_TavrinObjects::handlesFollowDeletionUndoAndClose()
     m_doc->openTransaction(QStringLiteral("Delete"));
     m_doc->removeObjects({id});
     m_doc->commitTransaction();
-    const QString gone = QStringLiteral("object %1 no longer exists (deleted or undone)").arg(id.toString());
+    const QString gone =
+        QStringLiteral("object %1 no longer exists (deleted or undone)").arg(id.toString());
     expect(QStringLiteral("r = (line.exists, line.id == '%1', err(lambda: line.type), "
                           "isinstance(tavrin.ObjectGone(), LookupError))")
                .arg(id.toString()),
@@ -1058,7 +1138,8 @@ void tst_TavrinObjects::textBoxesFollowLayout()
     QVERIFY(bridge::textLocalBox(*design).height() > base.height() * 2.5);
 
     // The same text on a sheet is measured in paper points: 72 times smaller.
-    auto *paper = static_cast<PaperProperties *>(doc.addObject(std::make_unique<PaperProperties>()));
+    auto *paper =
+        static_cast<PaperProperties *>(doc.addObject(std::make_unique<PaperProperties>()));
     auto *sheet = static_cast<GeneralSceneDescription *>(
         doc.addObject(std::make_unique<GeneralSceneDescription>()));
     sheet->paperSetup().setLink(paper);
@@ -1074,6 +1155,19 @@ void tst_TavrinObjects::textBoxesFollowLayout()
     design->rotation().setValue(glm::dvec3(0, 0, kPi / 4));
     const QRectF turned = planWorldBox(design);
     QVERIFY(turned.height() > flat.height());
+
+    // A group measures what its members draw: a text by its laid-out box, not its origin.
+    auto *group = doc.addObject<SceneGroup>();
+    auto *label = doc.addObject<TextObject>();
+    label->width().setValue(3000);
+    label->height().setValue(500);
+    label->location().setValue(glm::dvec3(100, 0, 0));
+    link(group, label);
+    QRectF content;
+    QVERIFY(bridge::contentWorldBounds(group, content));
+    QCOMPARE(content, QRectF(100, 0, 3000, 500));
+    QCOMPARE(planWorldBox(group), content);
+    QVERIFY(!bridge::contentWorldBounds(design, content));
 }
 
 void tst_TavrinObjects::contentOfAPlanArea()
