@@ -100,8 +100,8 @@ AttributeString *ProjectInfo::fixedField(const QString &baseKey) const
 {
     auto *self = const_cast<ProjectInfo *>(this);
     static const QString keys[] = {
-        QStringLiteral("revision"),       QStringLiteral("project.name"),
-        QStringLiteral("project.client"), QStringLiteral("project.venue"),
+        QStringLiteral("revision"),        QStringLiteral("project.name"),
+        QStringLiteral("project.client"),  QStringLiteral("project.venue"),
         QStringLiteral("project.drawnBy"), QStringLiteral("project.checkedBy"),
         QStringLiteral("project.company"),
     };

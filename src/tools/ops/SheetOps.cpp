@@ -51,9 +51,9 @@ PaperProperties *addSheet(Document *document, const QString &name,
     if (templateSheet) {
         copyPaper(paper, *templateSheet);
     }
-    paper->label().setValue(name.isEmpty()
-                                ? QStringLiteral("Sheet %1").arg(PaperProperties::all(document).size())
-                                : name);
+    paper->label().setValue(
+        name.isEmpty() ? QStringLiteral("Sheet %1").arg(PaperProperties::all(document).size())
+                       : name);
     if (const ProjectInfo *info = existingProjectInfo(document)) {
         paper->titleBlockLayout().setLink(info->defaultTitleBlockLayout().target());
     }

@@ -32,8 +32,8 @@ void tst_PaperProperties::defaults()
     QCOMPARE(paper.frameMm(), QRectF(10, 10, 400, 277));
     QVERIFY(paper.titleBlockLayout().targetId().isNull());
     QCOMPARE(paper.editableAttributes().size(), 0);
-    const QStringList names = {"PaperSize",  "Orientation", "Unit",        "CustomWidth",
-                               "CustomHeight", "MarginLeft", "MarginTop",  "MarginRight",
+    const QStringList names = {"PaperSize",    "Orientation",     "Unit",      "CustomWidth",
+                               "CustomHeight", "MarginLeft",      "MarginTop", "MarginRight",
                                "MarginBottom", "TitleBlockLayout"};
     for (const QString &name : names) {
         QVERIFY2(paper.attributeByName(name), qPrintable(name));

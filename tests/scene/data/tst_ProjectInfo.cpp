@@ -55,13 +55,20 @@ void tst_ProjectInfo::valueForToken_data()
 {
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("fixed") << "project.name" << "Arena Tour";
-    QTest::newRow("fixed with options") << " revision | case=upper" << "C";
-    QTest::newRow("custom ignores case and options") << "project.po number|case=upper" << "42";
-    QTest::newRow("missing custom") << "project.Budget" << "";
-    QTest::newRow("fixed keys are case-sensitive") << "Revision" << "";
-    QTest::newRow("project.Name is a custom field") << "project.Name" << "custom name";
-    QTest::newRow("other key") << "sheet.name" << "";
+    QTest::newRow("fixed") << "project.name"
+                           << "Arena Tour";
+    QTest::newRow("fixed with options") << " revision | case=upper"
+                                        << "C";
+    QTest::newRow("custom ignores case and options") << "project.po number|case=upper"
+                                                     << "42";
+    QTest::newRow("missing custom") << "project.Budget"
+                                    << "";
+    QTest::newRow("fixed keys are case-sensitive") << "Revision"
+                                                   << "";
+    QTest::newRow("project.Name is a custom field") << "project.Name"
+                                                    << "custom name";
+    QTest::newRow("other key") << "sheet.name"
+                               << "";
 }
 
 void tst_ProjectInfo::valueForToken()
@@ -83,14 +90,17 @@ void tst_ProjectInfo::setValueForToken_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("values");
     const QStringList before{"PO Number"};
-    QTest::newRow("fixed") << "project.name" << "New" << before << QStringList{"42"};
-    QTest::newRow("existing custom keeps its name")
-        << "project.PO NUMBER" << "" << before << QStringList{"New"};
+    QTest::newRow("fixed") << "project.name"
+                           << "New" << before << QStringList{"42"};
+    QTest::newRow("existing custom keeps its name") << "project.PO NUMBER"
+                                                    << "" << before << QStringList{"New"};
     QTest::newRow("new custom appends")
-        << "project.Stage Manager" << "" << QStringList{"PO Number", "Stage Manager"}
-        << QStringList{"42", "New"};
-    QTest::newRow("empty custom name") << "project." << "" << before << QStringList{"42"};
-    QTest::newRow("other key") << "date" << "" << before << QStringList{"42"};
+        << "project.Stage Manager"
+        << "" << QStringList{"PO Number", "Stage Manager"} << QStringList{"42", "New"};
+    QTest::newRow("empty custom name") << "project."
+                                       << "" << before << QStringList{"42"};
+    QTest::newRow("other key") << "date"
+                               << "" << before << QStringList{"42"};
 }
 
 void tst_ProjectInfo::setValueForToken()

@@ -155,7 +155,8 @@ void tst_ScheduleTableLayout::frozenGridOneColumn()
 {
     Document doc;
     auto *table = add<Table>(doc);
-    table->scheduleTableGrid().setValue(QStringLiteral(R"({"headers":["Name"],"rows":[["a"],["b"]]})"));
+    table->scheduleTableGrid().setValue(
+        QStringLiteral(R"({"headers":["Name"],"rows":[["a"],["b"]]})"));
     table->buildChildren(&doc);
     // One header: N row rules and no column rule.
     QCOMPARE(table->children().targets().size(), size_t(2 + 2 + 0 + 3));

@@ -107,9 +107,9 @@ void tst_ScheduleTableObject::defaultsAndRows()
     QVERIFY(!table.isOutOfDate());
     const QList<EditableAttribute> rows = table.editableAttributes();
     QCOMPARE(rows.size(), 12);
-    const QStringList labels = {"Text Height",    "Font",         "Text Colour",   "Line Colour",
-                                "Line Thickness", "Fill Colour",  "Header Shading", "Show Header",
-                                "Row Lines",      "Zebra Striping", "Zebra Colour", "Max Height"};
+    const QStringList labels = {"Text Height",    "Font",           "Text Colour",    "Line Colour",
+                                "Line Thickness", "Fill Colour",    "Header Shading", "Show Header",
+                                "Row Lines",      "Zebra Striping", "Zebra Colour",   "Max Height"};
     const QList<qint32> kinds = {4, 6, 1, 1, 0, 1, 1, 0, 0, 0, 1, 4};
     for (int i = 0; i < rows.size(); ++i) {
         QCOMPARE(rows[i].label, labels[i]);
@@ -230,11 +230,15 @@ void tst_ScheduleTableObject::refreshThatNoLongerFits_data()
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QStringList>("keys");
     const QStringList keys{"type", "qty"};
-    QTest::newRow("one row more") << "DDDDDDDDDD" << "DDDDDDDDDDD" << keys;
-    QTest::newRow("another key") << "DDDDDDDDDD" << "DDDD" << QStringList{"type", "weight"};
-    QTest::newRow("another column count") << "DDDDDDDDDD" << "DDDD" << QStringList{"type"};
+    QTest::newRow("one row more") << "DDDDDDDDDD"
+                                  << "DDDDDDDDDDD" << keys;
+    QTest::newRow("another key") << "DDDDDDDDDD"
+                                 << "DDDD" << QStringList{"type", "weight"};
+    QTest::newRow("another column count") << "DDDDDDDDDD"
+                                          << "DDDD" << QStringList{"type"};
     // Six rows in 3 x 2 slots; a heading in third place moves and the last row has no room.
-    QTest::newRow("rows that do not pack") << "DDDDDD" << "DDHDDD" << keys;
+    QTest::newRow("rows that do not pack") << "DDDDDD"
+                                           << "DDHDDD" << keys;
 }
 
 void tst_ScheduleTableObject::refreshThatNoLongerFits()

@@ -39,14 +39,31 @@ void tst_Viewport::attributesAndDefaults()
     const Viewport v;
     QCOMPARE(v.typeName(), QStringLiteral("Viewport"));
     QCOMPARE(v.label().value(), QStringLiteral("Viewport"));
-    const QStringList expected = {
-        "Width",         "Height",         "SourceScale",   "DPI",
-        "SourceCenter",  "ShowLabel",      "SourceKind",    "Projection",
-        "RenderAs",      "CameraTarget",   "CameraYaw",     "CameraPitch",
-        "CameraDistance", "CameraRevision", "CropRevision", "BackgroundColor",
-        "DesignLayerVisibility", "ObjectTypeVisibility", "DepartmentVisibility",
-        "DesignLayerStackOrder", "DepartmentStackOrder", "ObjectTypeStackOrder",
-        "VisibleObjectIds", "CropShape", "CompletedScopeSnapshot"};
+    const QStringList expected = {"Width",
+                                  "Height",
+                                  "SourceScale",
+                                  "DPI",
+                                  "SourceCenter",
+                                  "ShowLabel",
+                                  "SourceKind",
+                                  "Projection",
+                                  "RenderAs",
+                                  "CameraTarget",
+                                  "CameraYaw",
+                                  "CameraPitch",
+                                  "CameraDistance",
+                                  "CameraRevision",
+                                  "CropRevision",
+                                  "BackgroundColor",
+                                  "DesignLayerVisibility",
+                                  "ObjectTypeVisibility",
+                                  "DepartmentVisibility",
+                                  "DesignLayerStackOrder",
+                                  "DepartmentStackOrder",
+                                  "ObjectTypeStackOrder",
+                                  "VisibleObjectIds",
+                                  "CropShape",
+                                  "CompletedScopeSnapshot"};
     QStringList own;
     bool started = false;
     for (const Attribute *attribute : v.attributes()) {

@@ -53,14 +53,22 @@ void tst_ViewportCamera::exactScale_data()
     QTest::addColumn<double>("yaw");
     QTest::addColumn<double>("pitch");
     QTest::addColumn<bool>("exact");
-    QTest::newRow("top, any yaw") << "3d" << "orthographic" << 37.0 << -90.0 << true;
-    QTest::newRow("bottom") << "3D" << "orthographic" << 37.0 << 90.0 << true;
-    QTest::newRow("front at 270") << "3d" << "orthographic" << 270.05 << 0.0 << true;
-    QTest::newRow("front at -90") << "3d" << "orthographic" << -90.0 << 0.05 << true;
-    QTest::newRow("front at 37") << "3d" << "orthographic" << 37.0 << 0.0 << false;
-    QTest::newRow("oblique") << "3d" << "orthographic" << 0.0 << -45.0 << false;
-    QTest::newRow("perspective") << "3d" << "Perspective" << 0.0 << -90.0 << false;
-    QTest::newRow("plan") << "2d" << "orthographic" << 0.0 << -90.0 << false;
+    QTest::newRow("top, any yaw") << "3d"
+                                  << "orthographic" << 37.0 << -90.0 << true;
+    QTest::newRow("bottom") << "3D"
+                            << "orthographic" << 37.0 << 90.0 << true;
+    QTest::newRow("front at 270") << "3d"
+                                  << "orthographic" << 270.05 << 0.0 << true;
+    QTest::newRow("front at -90") << "3d"
+                                  << "orthographic" << -90.0 << 0.05 << true;
+    QTest::newRow("front at 37") << "3d"
+                                 << "orthographic" << 37.0 << 0.0 << false;
+    QTest::newRow("oblique") << "3d"
+                             << "orthographic" << 0.0 << -45.0 << false;
+    QTest::newRow("perspective") << "3d"
+                                 << "Perspective" << 0.0 << -90.0 << false;
+    QTest::newRow("plan") << "2d"
+                          << "orthographic" << 0.0 << -90.0 << false;
 }
 
 void tst_ViewportCamera::exactScale()

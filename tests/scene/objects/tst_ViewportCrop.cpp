@@ -93,8 +93,8 @@ void tst_ViewportCrop::lenientDecode_data()
         << QList<QPointF>{{0, 0}, {5, 0}, {5, 5}} << 0.0;
     QTest::newRow("kind ignores case") << "{\"kind\":\"PolyLine\",\"points\":[[1,2],[3,4],[5,6]]}"
                                        << 1 << QList<QPointF>{{1, 2}, {3, 4}, {5, 6}} << 0.0;
-    QTest::newRow("unknown kind is a rectangle") << "{\"kind\":\"blob\",\"width\":7}" << 0
-                                                 << QList<QPointF>{} << 7.0;
+    QTest::newRow("unknown kind is a rectangle")
+        << "{\"kind\":\"blob\",\"width\":7}" << 0 << QList<QPointF>{} << 7.0;
     QTest::newRow("short and odd points read as origin")
         << "{\"kind\":\"polyline\",\"points\":[[1],\"x\",[\"a\",2],[4,4]]}" << 1
         << QList<QPointF>{{0, 0}, {0, 0}, {0, 2}, {4, 4}} << 0.0;
@@ -120,18 +120,17 @@ void tst_ViewportCrop::validation_data()
     QTest::addColumn<Path>("path");
     QTest::addColumn<QString>("message");
     QTest::newRow("rectangle") << rectangle(10, 5) << QString();
-    QTest::newRow("flat rectangle") << rectangle(0, 5)
-                                    << "Crop rectangle must have positive size.";
+    QTest::newRow("flat rectangle") << rectangle(0, 5) << "Crop rectangle must have positive size.";
     QTest::newRow("two points") << polyline({{0, 0}, {1, 0}})
                                 << "Crop must be one closed path with at least three points.";
-    QTest::newRow("equal neighbours") << polyline({{0, 0}, {0, 0}, {5, 5}})
-                                      << "Crop contains a degenerate segment.";
+    QTest::newRow("equal neighbours")
+        << polyline({{0, 0}, {0, 0}, {5, 5}}) << "Crop contains a degenerate segment.";
     QTest::newRow("collinear") << polyline({{0, 0}, {5, 0}, {10, 0}})
                                << "Crop has no non-zero winding area.";
     QTest::newRow("symmetric bow-tie has no area")
         << polyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}) << "Crop has no non-zero winding area.";
-    QTest::newRow("crossed quadrilateral") << polyline({{0, 0}, {10, 10}, {10, 0}, {0, 20}})
-                                           << "Crop path self-intersects.";
+    QTest::newRow("crossed quadrilateral")
+        << polyline({{0, 0}, {10, 10}, {10, 0}, {0, 20}}) << "Crop path self-intersects.";
     QTest::newRow("triangle") << polyline({{0, 0}, {10, 0}, {0, 10}}) << QString();
 }
 

@@ -81,9 +81,8 @@ void tst_ViewportScope::recordsAndFootprints()
     const UniqueId a;
     const UniqueId b;
     Viewport::ScopeSnapshot snapshot;
-    snapshot.records = {record(a, {{0, 0}, {10, 0}, {10, 0}, {-0.0, 0}}),
-                        record(UniqueId::null()), record(b, {}, kProjected.arg(a.toString())),
-                        record(a, {{5, 5}})};
+    snapshot.records = {record(a, {{0, 0}, {10, 0}, {10, 0}, {-0.0, 0}}), record(UniqueId::null()),
+                        record(b, {}, kProjected.arg(a.toString())), record(a, {{5, 5}})};
     v.setScopeSnapshot(snapshot);
 
     const QJsonArray records = json(v.completedScopeSnapshot().value()).value("records").toArray();
@@ -115,9 +114,9 @@ void tst_ViewportScope::containsOnlyWhileCurrent()
     const UniqueId shown;
     Viewport loaded;
     // A snapshot brought by the file is readable at once, but not yet current.
-    loaded.completedScopeSnapshot().setValue(QStringLiteral(
-        R"({"version":1,"records":[{"objectId":"%1","footprint":[[1,2]]}]})")
-                                                 .arg(shown.toString()));
+    loaded.completedScopeSnapshot().setValue(
+        QStringLiteral(R"({"version":1,"records":[{"objectId":"%1","footprint":[[1,2]]}]})")
+            .arg(shown.toString()));
     QVERIFY(!loaded.scopeContains(shown));
     QVERIFY(loaded.scopeRecord(shown));
     QCOMPARE(loaded.scopeSnapshot().records.size(), 1);
@@ -152,9 +151,9 @@ void tst_ViewportScope::idList_data()
     QTest::addColumn<int>("count");
     QTest::newRow("not JSON") << "nonsense" << 0;
     QTest::newRow("an object") << "{\"a\":1}" << 0;
-    QTest::newRow("bad entries skipped")
-        << "[\"00000000-0000-0000-0000-000000000000\",\"x\",5,\"1b4e28ba-2fa1-11d2-883f-0016d3cca427\"]"
-        << 1;
+    QTest::newRow("bad entries skipped") << "[\"00000000-0000-0000-0000-000000000000\",\"x\",5,"
+                                            "\"1b4e28ba-2fa1-11d2-883f-0016d3cca427\"]"
+                                         << 1;
 }
 
 void tst_ViewportScope::idList()
@@ -171,16 +170,19 @@ void tst_ViewportScope::persistentFormIsCleaned()
     Viewport v;
     const QString id = UniqueId().toString();
     const QString stored =
-        QStringLiteral(R"({"records":[{"objectId":"%1","metadata":%2,"footprint":[[0,0],[3,4],[3,4],"x",[-0.0,0]]}],"version":1})")
-            .arg(id, QString::fromUtf8(QJsonDocument(QJsonArray{kProjected.arg(id)})
-                                           .toJson(QJsonDocument::Compact))
-                         .mid(1)
-                         .chopped(1));
+        QStringLiteral(
+            R"({"records":[{"objectId":"%1","metadata":%2,"footprint":[[0,0],[3,4],[3,4],"x",[-0.0,0]]}],"version":1})")
+            .arg(id,
+                 QString::fromUtf8(
+                     QJsonDocument(QJsonArray{kProjected.arg(id)}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
     v.completedScopeSnapshot().setValue(stored);
     const QString saved = v.attributesToPersistentMap().value("CompletedScopeSnapshot").toString();
     const QJsonObject recordObject = json(saved).value("records").toArray().at(0).toObject();
-    QCOMPARE(QJsonDocument(recordObject.value("footprint").toArray()).toJson(QJsonDocument::Compact),
-             QByteArray("[[0,0],[3,4],\"x\"]"));
+    QCOMPARE(
+        QJsonDocument(recordObject.value("footprint").toArray()).toJson(QJsonDocument::Compact),
+        QByteArray("[[0,0],[3,4],\"x\"]"));
     QVERIFY(!recordObject.value("metadata").toString().contains("projectedFootprint"));
     // The stored text itself is untouched; a clean text is saved as it is.
     QCOMPARE(v.completedScopeSnapshot().value(), stored);

@@ -48,14 +48,13 @@ Table::LiveResult evaluate(const DocumentObject *schedule, Document *)
 
 void installHooks()
 {
-    Table::setReportHooks(
-        {evaluate,
-         [](const DocumentObject *schedule) {
-             return static_cast<const ScheduleObject *>(schedule)->columns;
-         },
-         [](const DocumentObject *schedule, Document *) {
-             return static_cast<const ScheduleObject *>(schedule)->grid;
-         }});
+    Table::setReportHooks({evaluate,
+                           [](const DocumentObject *schedule) {
+                               return static_cast<const ScheduleObject *>(schedule)->columns;
+                           },
+                           [](const DocumentObject *schedule, Document *) {
+                               return static_cast<const ScheduleObject *>(schedule)->grid;
+                           }});
 }
 
 QStringList firstColumn(const Table *table)
@@ -85,8 +84,8 @@ private Q_SLOTS:
 void tst_ScheduleTableOps::refusals()
 {
     Document doc;
-    auto *schedule = static_cast<ScheduleObject *>(
-        doc.addObject(std::make_unique<ScheduleObject>()));
+    auto *schedule =
+        static_cast<ScheduleObject *>(doc.addObject(std::make_unique<ScheduleObject>()));
     Table::setReportHooks({});
     QCOMPARE(Ops::createScheduleTable(&doc, schedule, {}, true), nullptr);
     installHooks();
@@ -106,8 +105,8 @@ void tst_ScheduleTableOps::live()
 {
     installHooks();
     Document doc;
-    auto *schedule = static_cast<ScheduleObject *>(
-        doc.addObject(std::make_unique<ScheduleObject>()));
+    auto *schedule =
+        static_cast<ScheduleObject *>(doc.addObject(std::make_unique<ScheduleObject>()));
     Table *table = Ops::createScheduleTable(&doc, schedule, QPointF(100, 200), true);
     QVERIFY(table);
     QCOMPARE(table->scheduleLink().target(), schedule);
@@ -135,8 +134,8 @@ void tst_ScheduleTableOps::frozenSorting()
     QFETCH(QStringList, expected);
     installHooks();
     Document doc;
-    auto *schedule = static_cast<ScheduleObject *>(
-        doc.addObject(std::make_unique<ScheduleObject>()));
+    auto *schedule =
+        static_cast<ScheduleObject *>(doc.addObject(std::make_unique<ScheduleObject>()));
     schedule->grid.headers = {QStringLiteral("Qty"), QStringLiteral("Count")};
     schedule->grid.rows = {{"10", "a"}, {"word", "b"}, {"9", "c"}};
     schedule->grid.widths = {20, 0};
@@ -157,8 +156,8 @@ void tst_ScheduleTableOps::update()
 {
     installHooks();
     Document doc;
-    auto *schedule = static_cast<ScheduleObject *>(
-        doc.addObject(std::make_unique<ScheduleObject>()));
+    auto *schedule =
+        static_cast<ScheduleObject *>(doc.addObject(std::make_unique<ScheduleObject>()));
     schedule->grid.headers = {QStringLiteral("Qty")};
     Table *frozen = Ops::createScheduleTable(&doc, schedule, {}, false);
     Table *live = Ops::createScheduleTable(&doc, schedule, {}, true);

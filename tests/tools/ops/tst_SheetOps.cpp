@@ -77,8 +77,8 @@ void tst_SheetOps::templateAndLayout()
 void tst_SheetOps::sheetContainer()
 {
     Document doc;
-    auto *paper = static_cast<PaperProperties *>(
-        doc.addObject(std::make_unique<PaperProperties>()));
+    auto *paper =
+        static_cast<PaperProperties *>(doc.addObject(std::make_unique<PaperProperties>()));
     paper->label().setValue(QStringLiteral("Lighting"));
     QCOMPARE(Ops::sheetContainer(&doc, paper, false), nullptr);
     GeneralSceneDescription *made = Ops::sheetContainer(&doc, paper, true);

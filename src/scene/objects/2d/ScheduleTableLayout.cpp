@@ -191,9 +191,9 @@ void ScheduleTableObject::buildChildren(Document *document)
         if (switched) {
             document->setActiveContainer(holder);
         }
-        makeMany(rect, f);         // frames
-        makeMany(rect, f);         // header bands
-        makeMany(rect, f * r);     // zebra bands
+        makeMany(rect, f);           // frames
+        makeMany(rect, f);           // header bands
+        makeMany(rect, f * r);       // zebra bands
         makeMany(line, f * (r + 1)); // per flow column: header rule, then row rules
         makeMany(line, f * (c - 1)); // column rules
         makeMany(text, f * c);       // header cells
@@ -311,8 +311,8 @@ void ScheduleTableObject::layoutLive()
                 shade = (++objectRows % 2) == 0;
             }
             if (shade && m_zebra.value() && visible) {
-                writeRect(zebra, midX, headerH + rowH * double(i) + rowH / 2.0, S / 2.0,
-                          rowH / 2.0, {0, 0.0, m_zebraColor.value(), false, false});
+                writeRect(zebra, midX, headerH + rowH * double(i) + rowH / 2.0, S / 2.0, rowH / 2.0,
+                          {0, 0.0, m_zebraColor.value(), false, false});
             } else {
                 hideRect(zebra);
             }
@@ -375,8 +375,8 @@ void ScheduleTableObject::layoutLive()
                 }
                 const QString text = j < row.cells.size() ? row.cells.at(j) : QString();
                 const bool bold = row.kind == RowKind::Subtotal || row.kind == RowKind::Total;
-                const int align = j < m_columns.size() ? alignmentCode(m_columns.at(j).alignment)
-                                                       : 0;
+                const int align =
+                    j < m_columns.size() ? alignmentCode(m_columns.at(j).alignment) : 0;
                 writeLiveCell(cell, text, bold, align, G + xs[size_t(j)] + pad, y,
                               widths[size_t(j)] - 2.0 * pad, rowH - 2.0 * pad, style);
             }

@@ -226,9 +226,8 @@ int ScheduleTableObject::rowsPerFlowColumnCapped(const QList<Row> &rows, qint64 
 bool ScheduleTableObject::packRows(const QList<Row> &rows, int rowsPerColumn, int flowColumns,
                                    QList<int> *slotTable) const
 {
-    const qint64 count = rowsPerColumn > 0 && flowColumns > 0
-                             ? qint64(rowsPerColumn) * qint64(flowColumns)
-                             : 0;
+    const qint64 count =
+        rowsPerColumn > 0 && flowColumns > 0 ? qint64(rowsPerColumn) * qint64(flowColumns) : 0;
     const bool fill = slotTable && count <= qint64(INT_MAX);
     if (slotTable) {
         slotTable->clear();
@@ -346,8 +345,7 @@ bool ScheduleTableObject::editsInReportsPanel() const
     return isSchedule(m_scheduleLink.target());
 }
 
-qint64 ScheduleTableObject::liveRosterSize(qint64 rowsPerColumn, qint64 flowColumns,
-                                           qint64 columns)
+qint64 ScheduleTableObject::liveRosterSize(qint64 rowsPerColumn, qint64 flowColumns, qint64 columns)
 {
     return flowColumns * (2 * rowsPerColumn + columns * (rowsPerColumn + 2) + 2);
 }

@@ -138,9 +138,10 @@ QList<EditableAttribute> Viewport::editableAttributes() const
             .optionValues = {QStringLiteral("2d"), QStringLiteral("3d")},
             .optionLabels = {QStringLiteral("Plan"), QStringLiteral("3D")},
             .group = group,
-            .afterChange = [self](const QVariant &previous) {
-                self->applySourceKindSwitch(previous.toString());
-            },
+            .afterChange =
+                [self](const QVariant &previous) {
+                    self->applySourceKindSwitch(previous.toString());
+                },
             .emptyShowsFirstOption = true,
         },
         EditableAttribute{
@@ -151,9 +152,10 @@ QList<EditableAttribute> Viewport::editableAttributes() const
             .optionLabels = {QStringLiteral("Orthographic"), QStringLiteral("Perspective")},
             .isVisible = [self] { return self->is3D(); },
             .group = group,
-            .afterChange = [self](const QVariant &previous) {
-                self->applyProjectionSwitch(previous.toString());
-            },
+            .afterChange =
+                [self](const QVariant &previous) {
+                    self->applyProjectionSwitch(previous.toString());
+                },
             .emptyShowsFirstOption = true,
         },
         EditableAttribute{
@@ -300,10 +302,10 @@ QString Viewport::dpiNote(double dpi) const
     // Counted in doubles: a large resolution gives pixel counts no int holds.
     const double w = std::max(1.0, std::ceil(d / 254.0 * r.width()));
     const double h = std::max(1.0, std::ceil(d / 254.0 * r.height()));
-    const double limitMp = is3D() ? double(kMaxDevicePixels3D) / (ratio * ratio) / 1e6
-                                  : double(kMaxPixels2D) / 1e6;
-    const QString limit = is3D() ? QString::number(limitMp, 'f', limitMp < 10.0 ? 1 : 0)
-                                 : QStringLiteral("24");
+    const double limitMp =
+        is3D() ? double(kMaxDevicePixels3D) / (ratio * ratio) / 1e6 : double(kMaxPixels2D) / 1e6;
+    const QString limit =
+        is3D() ? QString::number(limitMp, 'f', limitMp < 10.0 ? 1 : 0) : QStringLiteral("24");
     return QStringLiteral(
                "This viewport is too large to update automatically (%1 × %2 px, %3 megapixels; "
                "the limit is %4 megapixels and %5 px per side). Click Render to update it now — "

@@ -217,9 +217,9 @@ int Viewport::maxRenderableDpi3D(const QSizeF &paperSize, double pixelRatio)
         return 254;
     }
     const double longer = std::max(w, h);
-    const int start = searchStart(
-        std::min(16383.0 * 254.0 / (q * longer),
-                 254.0 * std::sqrt(double(kMaxDevicePixels3D) / (w * h)) / q));
+    const int start =
+        searchStart(std::min(16383.0 * 254.0 / (q * longer),
+                             254.0 * std::sqrt(double(kMaxDevicePixels3D) / (w * h)) / q));
     for (int d = start; d > 1; --d) {
         if (fits3D(d, w, h, q)) {
             return d;

@@ -437,8 +437,7 @@ QList<QLineF> Viewport::editEdgesLocal() const
     QList<QLineF> edges;
     const QList<EditHandle> handles = editHandles();
     for (qsizetype i = 0; i < handles.size(); ++i) {
-        edges.append(QLineF(handles.at(i).position,
-                            handles.at((i + 1) % handles.size()).position));
+        edges.append(QLineF(handles.at(i).position, handles.at((i + 1) % handles.size()).position));
     }
     return edges;
 }
@@ -559,8 +558,8 @@ bool Viewport::resizeCropFrom(const CropResizeBase &base, double sx, double sy,
     m_cropRevision.setValue(m_cropRevision.value() + 1);
     if (!is3D()) {
         const double s = effectiveScale();
-        m_sourceCenter.setValue(glm::dvec3(base.sourceCenter.x + c * s,
-                                           base.sourceCenter.y + d * s, base.sourceCenter.z));
+        m_sourceCenter.setValue(glm::dvec3(base.sourceCenter.x + c * s, base.sourceCenter.y + d * s,
+                                           base.sourceCenter.z));
         return true;
     }
     const QRectF &bounds = base.cropBounds;
