@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <climits>
+#include <limits>
+
 using namespace Tavrin;
 using SceneTest::add;
 using Table = ScheduleTableObject;
@@ -93,6 +96,7 @@ private Q_SLOTS:
     void reloadedTableAdoptsByCount();
     void settingsChangeMakesOutOfDate();
     void schedulesAreRecognised();
+    void damagedShapeIsIgnored();
 };
 
 void tst_ScheduleTableObject::defaultsAndRows()
@@ -308,6 +312,19 @@ void tst_ScheduleTableObject::schedulesAreRecognised()
     QVERIFY(!live.table->editsInReportsPanel());
     Table frozen;
     QVERIFY(!frozen.editsInReportsPanel());
+}
+
+void tst_ScheduleTableObject::damagedShapeIsIgnored()
+{
+    // Built sizes from a damaged file: the roster they name is too large to count in 64 bits,
+    // so it matches no table, and passes and refreshes leave the table alone.
+    QCOMPARE(Table::liveRosterSize(INT_MAX, INT_MAX, INT_MAX), std::numeric_limits<qint64>::max());
+    LiveTable live(QStringLiteral("DDD"), 0);
+    live.table->builtRowsPerCol().setValue(INT_MAX);
+    live.table->builtFlowCols().setValue(INT_MAX);
+    live.table->regenerateLive();
+    live.table->applyLiveResult(result(QStringLiteral("DD")));
+    QCOMPARE(live.table->children().targets().size(), size_t(Table::liveRosterSize(3, 1, 2)));
 }
 
 QTEST_GUILESS_MAIN(tst_ScheduleTableObject)

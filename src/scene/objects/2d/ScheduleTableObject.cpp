@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace Tavrin {
 
@@ -347,7 +348,16 @@ bool ScheduleTableObject::editsInReportsPanel() const
 
 qint64 ScheduleTableObject::liveRosterSize(qint64 rowsPerColumn, qint64 flowColumns, qint64 columns)
 {
-    return flowColumns * (2 * rowsPerColumn + columns * (rowsPerColumn + 2) + 2);
+    // A damaged file can store built sizes whose roster no 64-bit count holds; such a roster
+    // reads as larger than any table can be, never as a wrapped-around small one.
+    qint64 perColumn = 0;
+    qint64 total = 0;
+    if (__builtin_mul_overflow(columns, rowsPerColumn + 2, &perColumn) ||
+        __builtin_add_overflow(perColumn, 2 * rowsPerColumn + 2, &perColumn) ||
+        __builtin_mul_overflow(flowColumns, perColumn, &total)) {
+        return std::numeric_limits<qint64>::max();
+    }
+    return total;
 }
 
 qint64 ScheduleTableObject::frozenRosterSize(qint64 columns, qint64 rows)
