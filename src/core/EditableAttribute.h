@@ -65,6 +65,14 @@ public:
     std::function<bool()> isOverridden{};
     std::function<void()> resetToDefault{};
     QString group{};
+    // A numeric row that warns: the note (and the row's action) shows only while the test fails
+    // for the value; the value is written either way.
+    std::function<bool(double)> testDouble{};
+    std::function<QString(double)> noteDouble{};
+    // Called with the value the attribute had before, right after the row wrote a new one.
+    std::function<void(const QVariant &)> afterChange{};
+    // A choice row whose value is empty shows its first option.
+    bool emptyShowsFirstOption = false;
 
     // The row's text: the label, or the attribute's name when the label is empty.
     QString displayLabel() const;

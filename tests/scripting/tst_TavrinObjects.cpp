@@ -276,10 +276,8 @@ void tst_TavrinObjects::init()
     auto *accessory = doc.addObject<LightingAccessory>();
 
     auto *viewport = doc.addObject<Viewport>();
-    dynamicAttribute<AttributeFloat>(viewport, "CameraYaw", AttributeType::Float)->setValue(15);
-    dynamicAttribute<AttributeInt>(viewport, "CameraRevision", AttributeType::Int);
-    dynamicAttribute<AttributeString>(viewport, "RenderAs", AttributeType::Text)
-        ->setValue(QStringLiteral("image"));
+    viewport->cameraYaw().setValue(15);
+    viewport->renderAs().setValue(QStringLiteral("image"));
 
     auto *paper =
         static_cast<PaperProperties *>(doc.addObject(std::make_unique<PaperProperties>()));

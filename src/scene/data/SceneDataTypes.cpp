@@ -8,6 +8,7 @@
 #include "scene/data/DesignLayer.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/ProceduralActor.h"
+#include "scene/data/ProjectInfo.h"
 
 namespace Tavrin {
 
@@ -26,6 +27,8 @@ void registerSceneDataTypes()
                                         [] { return new ProceduralActor; });
     DocumentObjectFactory::registerType(QStringLiteral("AutoRigSetup"),
                                         [] { return new AutoRigSetup; });
+    DocumentObjectFactory::registerType(QStringLiteral("ProjectInfo"),
+                                        [] { return new ProjectInfo; });
 }
 
 } // namespace Tavrin

@@ -9,6 +9,7 @@
 #include "scene/objects/2d/Annotation.h"
 #include "scene/objects/2d/DataTag.h"
 #include "scene/objects/2d/ScaleBar.h"
+#include "scene/objects/2d/ScheduleTableObject.h"
 #include "scene/objects/2d/Viewport.h"
 #include "scene/objects/GeneralSceneDescription.h"
 #include "scene/objects/other/Actor.h"
@@ -93,6 +94,8 @@ void registerSceneObjectTypes()
     DocumentObjectFactory::registerType(QStringLiteral("Annotation"),
                                         [] { return new Annotation; });
     DocumentObjectFactory::registerType(QStringLiteral("ScaleBar"), [] { return new ScaleBar; });
+    DocumentObjectFactory::registerType(QStringLiteral("ScheduleTable"),
+                                        [] { return new ScheduleTableObject; });
 }
 
 namespace {
