@@ -273,7 +273,4 @@ void AppConfig::migrateLegacyDataPaths(AppConfig &config)
     s.endGroup();
 }
 
-    return folder;
-}
-
 } // namespace Tavrin
