@@ -23,12 +23,12 @@ inline QByteArray obj()
                              "f 2 3 7\nf 2 7 6\nf 3 4 8\nf 3 8 7\nf 4 1 5\nf 4 5 8\n");
 }
 
-// A 2 m cube in document units (0.1 mm), its lowest corner at (0, 0, 0).
-inline std::vector<glm::dvec3> documentTriangles()
+// The 12 triangles of an axis-aligned box in document units (0.1 mm), wound outwards.
+inline std::vector<glm::dvec3> boxTriangles(const glm::dvec3 &lo, const glm::dvec3 &hi)
 {
-    const auto corner = [](int bits) {
-        return glm::dvec3((bits & 1) ? 20000.0 : 0.0, (bits & 2) ? 20000.0 : 0.0,
-                          (bits & 4) ? 20000.0 : 0.0);
+    const auto corner = [&lo, &hi](int bits) {
+        return glm::dvec3((bits & 1) ? hi.x : lo.x, (bits & 2) ? hi.y : lo.y,
+                          (bits & 4) ? hi.z : lo.z);
     };
     const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
@@ -39,6 +39,12 @@ inline std::vector<glm::dvec3> documentTriangles()
         }
     }
     return points;
+}
+
+// A 2 m cube, its lowest corner at (0, 0, 0).
+inline std::vector<glm::dvec3> documentTriangles()
+{
+    return boxTriangles(glm::dvec3(0.0), glm::dvec3(20000.0));
 }
 
 inline QByteArray glb()
