@@ -17,8 +17,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
-
 namespace Tavrin {
 
 namespace {
@@ -35,8 +33,8 @@ QStringList meshKeysIn(const QString &folder)
     if (!meshes.exists()) {
         return keys;
     }
-    for (const QString &name : meshes.entryList({QStringLiteral("*.mesh")}, QDir::Files,
-                                                QDir::Name)) {
+    for (const QString &name :
+         meshes.entryList({QStringLiteral("*.mesh")}, QDir::Files, QDir::Name)) {
         keys.append(QStringLiteral("meshes/") + name);
     }
     return keys;
@@ -90,7 +88,7 @@ QThreadPool *BalsamCache::pool()
 {
     if (!m_pool) {
         m_pool = new QThreadPool(this);
-        m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+        m_pool->setMaxThreadCount(poolSizeFor(QThread::idealThreadCount()));
     }
     return m_pool;
 }
@@ -100,8 +98,8 @@ QString BalsamCache::folderName(const QString &assetId)
     QString name = assetId;
     for (QChar &c : name) {
         const ushort u = c.unicode();
-        const bool asciiKept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                               (u >= '0' && u <= '9') || u == '-';
+        const bool asciiKept =
+            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-';
         if (!asciiKept && !(u >= 0x80 && c.isLetterOrNumber())) {
             c = QLatin1Char('_');
         }
@@ -189,8 +187,8 @@ BalsamCache::Status BalsamCache::request(const QString &assetId, const QString &
     return Failed;
 }
 
-void BalsamCache::startJob(const QString &assetId, const QByteArray &bytes,
-                           const QString &format, const QString &folder)
+void BalsamCache::startJob(const QString &assetId, const QByteArray &bytes, const QString &format,
+                           const QString &folder)
 {
     m_pending.insert(assetId);
     auto *watcher = new QFutureWatcher<BalsamJob>(this);
@@ -238,8 +236,8 @@ bool BalsamCache::seed(const QString &assetId, const QMap<QString, QByteArray> &
     }
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
         if (!isSafeRelativePath(it.key())) {
-            qWarning().noquote() << "[balsam] seed of" << assetId << "refused: the path"
-                                 << it.key() << "leaves the asset folder";
+            qWarning().noquote() << "[balsam] seed of" << assetId << "refused: the path" << it.key()
+                                 << "leaves the asset folder";
             return false;
         }
     }

@@ -42,8 +42,7 @@ public:
     // The provider is called at most once, on this thread, and only when no table answers.
     Status request(const QString &assetId, const QString &format, const BytesProvider &provider);
     // request() run inline once, unless a background conversion of the asset is running.
-    Status requestNow(const QString &assetId, const QString &format,
-                      const BytesProvider &provider);
+    Status requestNow(const QString &assetId, const QString &format, const BytesProvider &provider);
     // Writes conversion output made elsewhere (relative path -> bytes) into the asset's folder
     // and records it; true when the asset ends up converted. Paths that could leave the
     // folder (absolute, "..", backslashes) refuse the whole seed, and nothing is written.
@@ -68,6 +67,8 @@ public:
     // The folder name of an asset id: ASCII letters and digits, "-" and non-ASCII letters and
     // digits kept, everything else "_".
     static QString folderName(const QString &assetId);
+    // Threads of the conversion pool for a machine's ideal thread count: half, at least one.
+    static int poolSizeFor(int idealThreads) { return idealThreads / 2 > 1 ? idealThreads / 2 : 1; }
     // Whether a relative path offered to seed() stays inside the asset folder.
     static bool isSafeRelativePath(const QString &path);
 

@@ -25,8 +25,7 @@ public:
     static QString searchExecutable();
 
     // Blocks until the tool ends: at most 5 s to start and 2 min to finish.
-    static Result convert(const QByteArray &bytes, const QString &format,
-                          const QString &outputDir);
+    static Result convert(const QByteArray &bytes, const QString &format, const QString &outputDir);
 };
 
 } // namespace Tavrin

@@ -14,7 +14,7 @@ struct BalsamJob
     QString error;
     QString qmlPath;
     QStringList meshFiles;
-    ModelAabb bounds;   // computed only when ok
+    ModelAabb bounds; // computed only when ok
     qint64 elapsedNs = 0;
 };
 

@@ -93,8 +93,7 @@ QString ConversionFolder::sourceExtension(const QString &format)
 
 QString ConversionFolder::refusal(const QByteArray &bytes, const QString &extension)
 {
-    const bool claimsGltf =
-        extension == QLatin1String("gltf") || extension == QLatin1String("glb");
+    const bool claimsGltf = extension == QLatin1String("gltf") || extension == QLatin1String("glb");
     // Bytes that are neither a binary container nor JSON text are no glTF to any reader.
     QByteArray json = glbJson(bytes);
     if (json.isNull() && looksLikeJsonText(bytes)) {

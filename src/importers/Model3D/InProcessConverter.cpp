@@ -46,8 +46,7 @@ InProcessConverter::Result InProcessConverter::convert(const QByteArray &bytes,
         const QMutexLocker lock(&importMutex());
         QSSGAssetImportManager manager;
         imported = manager.importFile(sourcePath, QDir(QDir(outputDir).absolutePath()),
-                                      &importError) ==
-                   QSSGAssetImportManager::ImportState::Success;
+                                      &importError) == QSSGAssetImportManager::ImportState::Success;
     }
     if (!imported) {
         result.error = QStringLiteral("in-process convert failed: %1").arg(importError);

@@ -16,8 +16,7 @@ class InProcessConverter
 public:
     using Result = ModelConversionResult;
 
-    static Result convert(const QByteArray &bytes, const QString &format,
-                          const QString &outputDir);
+    static Result convert(const QByteArray &bytes, const QString &format, const QString &outputDir);
 };
 
 } // namespace Tavrin

@@ -56,8 +56,7 @@ bool readPositions(const QMesh::VertexBuffer &buffer, Positions *out, QString *e
     if (!position) {
         return fail(errorText, QStringLiteral("no %1 attribute").arg(kPositionName));
     }
-    if (position->componentType != QMesh::ComponentType::Float32 ||
-        position->componentCount < 3) {
+    if (position->componentType != QMesh::ComponentType::Float32 || position->componentCount < 3) {
         return fail(errorText, QStringLiteral("position is not 3+ x Float32"));
     }
     const quint64 count = quint64(buffer.data.size()) / buffer.stride;

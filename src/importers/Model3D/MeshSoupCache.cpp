@@ -52,8 +52,7 @@ MeshSoupCache::Soup glbSoup(const QByteArray &bytes)
     soup->reserve(mesh.indices.size());
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const std::uint32_t *corner = &mesh.indices[t];
-        if (std::size_t(corner[0]) * 3 + 2 >= values ||
-            std::size_t(corner[1]) * 3 + 2 >= values ||
+        if (std::size_t(corner[0]) * 3 + 2 >= values || std::size_t(corner[1]) * 3 + 2 >= values ||
             std::size_t(corner[2]) * 3 + 2 >= values) {
             continue;
         }
@@ -96,8 +95,7 @@ QString MeshSoupCache::cacheKey(const QString &assetId, const QString &meshName)
 }
 
 MeshSoupCache::Soup MeshSoupCache::soupFor(const QString &assetId, const QString &format,
-                                           const QString &meshName,
-                                           const BytesProvider &provider)
+                                           const QString &meshName, const BytesProvider &provider)
 {
     if (assetId.isEmpty()) {
         return nullptr;
@@ -153,9 +151,8 @@ MeshSoupCache::Soup MeshSoupCache::soupFor(const QString &assetId, const QString
 
 // The conversion road shared by soupFor and a GLB job that found nothing: asks the
 // converted-model cache and records what it answers.
-MeshSoupCache::Soup MeshSoupCache::soupFromConversion(const QString &assetId,
-                                                      const QString &format, const QString &key,
-                                                      const QString &meshName,
+MeshSoupCache::Soup MeshSoupCache::soupFromConversion(const QString &assetId, const QString &format,
+                                                      const QString &key, const QString &meshName,
                                                       const BytesProvider &provider,
                                                       const char *stage, bool announce)
 {
@@ -225,8 +222,8 @@ void MeshSoupCache::finishGlbJob(const GlbJob &job, const Soup &soup, qint64 ela
     m_entries.erase(entry);
     const QByteArray bytes = job.bytes;
     soupFromConversion(
-        job.assetId, job.format, job.key, job.meshName, [bytes] { return bytes; },
-        "mesh-fallback", true);
+        job.assetId, job.format, job.key, job.meshName, [bytes] { return bytes; }, "mesh-fallback",
+        true);
 }
 
 MeshSoupCache::Soup MeshSoupCache::buildSoup(const QString &assetId, const QString &meshName)
@@ -245,8 +242,8 @@ MeshSoupCache::Soup MeshSoupCache::buildSoup(const QString &assetId, const QStri
             return nullptr;
         }
         const QDir meshes(QDir(folder).filePath(QStringLiteral("meshes")));
-        for (const QString &name : meshes.entryList({QStringLiteral("*.mesh")}, QDir::Files,
-                                                    QDir::Name)) {
+        for (const QString &name :
+             meshes.entryList({QStringLiteral("*.mesh")}, QDir::Files, QDir::Name)) {
             const std::vector<glm::dvec3> part =
                 MeshAssetTriangles::loadMeshFile(meshes.filePath(name));
             points.insert(points.end(), part.begin(), part.end());
@@ -258,8 +255,8 @@ MeshSoupCache::Soup MeshSoupCache::buildSoup(const QString &assetId, const QStri
     return std::make_shared<const std::vector<glm::dvec3>>(std::move(points));
 }
 
-MeshSoupCache::Soup MeshSoupCache::timedBuildSoup(const QString &assetId,
-                                                  const QString &meshName, qint64 *elapsedNs)
+MeshSoupCache::Soup MeshSoupCache::timedBuildSoup(const QString &assetId, const QString &meshName,
+                                                  qint64 *elapsedNs)
 {
     QElapsedTimer timer;
     timer.start();

@@ -40,8 +40,8 @@ public:
         bool ok = false;
         QString error;
         QString assetId;
-        SceneObject *root = nullptr;       // the group, or the single mesh object
-        QList<DocumentObject *> created;   // the root first, then the parts
+        SceneObject *root = nullptr;     // the group, or the single mesh object
+        QList<DocumentObject *> created; // the root first, then the parts
     };
 
     struct MeshPartSpec
@@ -63,8 +63,8 @@ public:
     // The whole road from file bytes to placed objects; point in document coordinates, unit
     // scale in metres per model unit.
     static Result importModel(Document *document, DocumentAssetStore *store,
-                              const QByteArray &bytes, const QString &format,
-                              const QPointF &point, const QString &label, double unitScale);
+                              const QByteArray &bytes, const QString &format, const QPointF &point,
+                              const QString &label, double unitScale);
     // Stores model bytes as an embedded asset; the new id, or empty.
     static QString ingestModel(DocumentAssetStore *store, const QByteArray &bytes,
                                const QString &format, const QString &label);
@@ -85,8 +85,8 @@ public:
     // "meshes/Yoke_mesh.mesh" gives "Yoke".
     static QString partLabelFromMesh(const QString &meshKey);
     // The part's box in scene units from its converted mesh file; false without points.
-    static bool partLocalAabb(const QString &assetId, const QString &meshKey,
-                              glm::dvec3 *min, glm::dvec3 *max);
+    static bool partLocalAabb(const QString &assetId, const QString &meshKey, glm::dvec3 *min,
+                              glm::dvec3 *max);
     // The bytes of a stored model as the caches ask for them: read when called.
     static std::function<QByteArray()> bytesProvider(DocumentAssetStore *store,
                                                      const QString &assetId);

@@ -32,12 +32,8 @@ constexpr double kSceneUnitsPerMetre = 10000.0;
 const QString kDefaultLabel = QStringLiteral("3D Model");
 
 // The ghost's fallback box: bit 0 of a corner selects max X, bit 1 max Y, bit 2 max Z.
-constexpr std::array<std::array<int, 4>, 6> k_faces{{{0, 2, 3, 1},
-                                                     {4, 5, 7, 6},
-                                                     {0, 1, 5, 4},
-                                                     {2, 6, 7, 3},
-                                                     {0, 4, 6, 2},
-                                                     {1, 3, 7, 5}}};
+constexpr std::array<std::array<int, 4>, 6> k_faces{
+    {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}}};
 
 QString normalisedFormat(const QString &format)
 {
@@ -91,8 +87,7 @@ bool hasExtent(const ModelAabb &box)
     return box.valid && box.min != box.max;
 }
 
-QStringList convertedParts(const QString &assetId, const QString &format,
-                           DocumentAssetStore *store)
+QStringList convertedParts(const QString &assetId, const QString &format, DocumentAssetStore *store)
 {
     BalsamCache *cache = BalsamCache::instance();
     if (cache->requestNow(assetId, format, Model3DImporter::bytesProvider(store, assetId)) !=
@@ -176,11 +171,10 @@ QString Model3DImporter::ingestModel(DocumentAssetStore *store, const QByteArray
                                 label.isEmpty() ? kDefaultLabel : label);
 }
 
-Model3DImporter::Result Model3DImporter::importModel(Document *document,
-                                                     DocumentAssetStore *store,
-                                                     const QByteArray &bytes,
-                                                     const QString &format, const QPointF &point,
-                                                     const QString &label, double unitScale)
+Model3DImporter::Result Model3DImporter::importModel(Document *document, DocumentAssetStore *store,
+                                                     const QByteArray &bytes, const QString &format,
+                                                     const QPointF &point, const QString &label,
+                                                     double unitScale)
 {
     if (!document) {
         return failure(QStringLiteral("No document"));
@@ -194,8 +188,7 @@ Model3DImporter::Result Model3DImporter::importModel(Document *document,
     QString modelFormat = normalisedFormat(format);
     bool neutral = unitScale == 1.0 || !(unitScale > 0.0);
     QByteArray modelBytes = bytes;
-    const bool gltf =
-        modelFormat == QLatin1String("glb") || modelFormat == QLatin1String("gltf");
+    const bool gltf = modelFormat == QLatin1String("glb") || modelFormat == QLatin1String("gltf");
     if (!gltf || !neutral) {
         // The unit scale goes into the GLB; a model assimp cannot read is stored as it came.
         QByteArray glb =
@@ -216,12 +209,10 @@ Model3DImporter::Result Model3DImporter::importModel(Document *document,
                             neutral ? 1.0 : unitScale);
 }
 
-Model3DImporter::Result Model3DImporter::placeStoredModel(Document *document,
-                                                          DocumentAssetStore *store,
-                                                          const QString &assetId,
-                                                          const QString &format,
-                                                          const QPointF &point,
-                                                          const QString &label, double unitScale)
+Model3DImporter::Result
+Model3DImporter::placeStoredModel(Document *document, DocumentAssetStore *store,
+                                  const QString &assetId, const QString &format,
+                                  const QPointF &point, const QString &label, double unitScale)
 {
     if (!document) {
         return failure(QStringLiteral("No document"));
@@ -243,8 +234,8 @@ Model3DImporter::Result Model3DImporter::placeStoredModel(Document *document,
     if (box.valid) {
         const double s = (unitScale > 0.0 ? unitScale : 1.0) * kSceneUnitsPerMetre;
         const QVector3D centre = (box.min + box.max) / 2.0f;
-        location = glm::dvec3(point.x() - s * centre.x(), point.y() - s * centre.z(),
-                              -s * centre.y());
+        location =
+            glm::dvec3(point.x() - s * centre.x(), point.y() - s * centre.z(), -s * centre.y());
         if (hasExtent(box)) {
             localBox = true;
             localMin = toDocument(box.min);
@@ -430,8 +421,8 @@ QString Model3DImporter::partLabelFromMesh(const QString &meshKey)
     return label;
 }
 
-bool Model3DImporter::partLocalAabb(const QString &assetId, const QString &meshKey,
-                                    glm::dvec3 *min, glm::dvec3 *max)
+bool Model3DImporter::partLocalAabb(const QString &assetId, const QString &meshKey, glm::dvec3 *min,
+                                    glm::dvec3 *max)
 {
     const QString path = BalsamCache::instance()->partMeshPath(assetId, meshKey);
     if (path.isEmpty()) {

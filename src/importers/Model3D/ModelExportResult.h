@@ -12,7 +12,7 @@ struct ModelExportResult
     QString error;
     QStringList warnings; // kept for the script layer; this export adds none
     QStringList notes;
-    int objectCount = 0;  // top-level objects that produced a part
+    int objectCount = 0; // top-level objects that produced a part
     int meshCount = 0;
     int triangleCount = 0;
     int materialCount = 0;

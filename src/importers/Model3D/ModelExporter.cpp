@@ -80,7 +80,7 @@ QColor carrierFill(const SceneObject2D *object)
     if (look.isClosed().value() && look.fillType().value() == Appearance2D::FillSolid &&
         look.fillOpacity().value() > 0.0) {
         QColor fill = argb(look.useClassFillColor().value() && type ? type->fillColour().value()
-                                                                     : look.fillColor().value());
+                                                                    : look.fillColor().value());
         if (fill.alpha() > 0) {
             const double opacity = look.fillOpacity().value();
             if (opacity >= 0.0 && opacity < 1.0) {
@@ -362,8 +362,7 @@ ModelExportResult failed(const QString &error)
 } // namespace
 
 ModelExportResult ModelExporter::build(Document *document, GeneralSceneDescription *canvas,
-                                       DocumentAssetStore *store,
-                                       const ModelExportOptions &options)
+                                       DocumentAssetStore *store, const ModelExportOptions &options)
 {
     if (!document) {
         return failed(QStringLiteral("no document"));
@@ -372,8 +371,7 @@ ModelExportResult ModelExporter::build(Document *document, GeneralSceneDescripti
     if (!canvas) {
         return failed(QStringLiteral("no document"));
     }
-    report(options, QCoreApplication::translate("Tavrin::Export", "Collecting 3D geometry…"),
-           0.1);
+    report(options, QCoreApplication::translate("Tavrin::Export", "Collecting 3D geometry…"), 0.1);
 
     Collector collector(store, options);
     for (DocumentObject *member : canvas->objects().targets()) {
@@ -401,13 +399,11 @@ ModelExportResult ModelExporter::build(Document *document, GeneralSceneDescripti
                                       "hidden, or filtered out)");
     }
     report(options,
-           QCoreApplication::translate("Tavrin::Export", "Done", "export progress: finished"),
-           1.0);
+           QCoreApplication::translate("Tavrin::Export", "Done", "export progress: finished"), 1.0);
     return result;
 }
 
-ModelExportResult ModelExporter::exportToFile(Document *document,
-                                              GeneralSceneDescription *canvas,
+ModelExportResult ModelExporter::exportToFile(Document *document, GeneralSceneDescription *canvas,
                                               DocumentAssetStore *store, const QString &path,
                                               const ModelExportOptions &options)
 {

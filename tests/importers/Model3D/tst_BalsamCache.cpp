@@ -45,6 +45,8 @@ private Q_SLOTS:
     void init() { cache()->setSynchronous(false); }
     void folderName_data();
     void folderName();
+    void poolSize_data();
+    void poolSize();
     void noSource();
     void backgroundConversionOnce();
     void failedStaysFailed();
@@ -60,9 +62,12 @@ void tst_BalsamCache::folderName_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("slash and colon") << "gdtf/a:b" << "gdtf_a_b";
-    QTest::newRow("hyphen and accent kept") << "Zoë-7" << "Zoë-7";
-    QTest::newRow("dots") << ".." << "__";
+    QTest::newRow("slash and colon") << "gdtf/a:b"
+                                     << "gdtf_a_b";
+    QTest::newRow("hyphen and accent kept") << "Zoë-7"
+                                            << "Zoë-7";
+    QTest::newRow("dots") << ".."
+                          << "__";
 }
 
 void tst_BalsamCache::folderName()
@@ -71,6 +76,24 @@ void tst_BalsamCache::folderName()
     QFETCH(QString, folder);
     QCOMPARE(BalsamCache::folderName(id), folder);
     QCOMPARE(QFileInfo(cache()->outDir(id)).fileName(), folder);
+}
+
+void tst_BalsamCache::poolSize_data()
+{
+    QTest::addColumn<int>("ideal");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("two") << 2 << 1;
+    QTest::newRow("three") << 3 << 1;
+    QTest::newRow("eight") << 8 << 4;
+    QTest::newRow("unknown") << 0 << 1;
+}
+
+void tst_BalsamCache::poolSize()
+{
+    QFETCH(int, ideal);
+    QFETCH(int, threads);
+    QCOMPARE(BalsamCache::poolSizeFor(ideal), threads);
 }
 
 void tst_BalsamCache::noSource()
@@ -123,14 +146,12 @@ void tst_BalsamCache::failedStaysFailed()
 {
     const QString id = freshId();
     QSignalSpy failed(cache(), &BalsamCache::assetConversionFailed);
-    QCOMPARE(cache()->request(id, "nosuchformat", bytesOf("not a model")),
-             BalsamCache::Pending);
+    QCOMPARE(cache()->request(id, "nosuchformat", bytesOf("not a model")), BalsamCache::Pending);
     QVERIFY(failed.wait(20000));
     QVERIFY(cache()->failedAssets().contains(id));
     const qint64 hits = counter("balsam.hit.failed");
     int calls = 0;
-    QCOMPARE(cache()->request(id, "glb", bytesOf(CubeFixture::glb(), &calls)),
-             BalsamCache::Failed);
+    QCOMPARE(cache()->request(id, "glb", bytesOf(CubeFixture::glb(), &calls)), BalsamCache::Failed);
     QCOMPARE(calls, 0);
     QCOMPARE(counter("balsam.hit.failed"), hits + 1);
     QVERIFY(!cache()->seed(id, {{"a.qml", "x"}}));
@@ -139,8 +160,7 @@ void tst_BalsamCache::failedStaysFailed()
 void tst_BalsamCache::vanishedQmlConvertsAgain()
 {
     const QString id = freshId();
-    QCOMPARE(cache()->requestNow(id, "glb", bytesOf(CubeFixture::glb())),
-             BalsamCache::Converted);
+    QCOMPARE(cache()->requestNow(id, "glb", bytesOf(CubeFixture::glb())), BalsamCache::Converted);
     QVERIFY(QFile::remove(cache()->convertedQml(id)));
     QSignalSpy converted(cache(), &BalsamCache::assetConverted);
     QCOMPARE(cache()->request(id, "glb", bytesOf(CubeFixture::glb())), BalsamCache::Pending);
@@ -152,8 +172,7 @@ void tst_BalsamCache::requestNowKeepsMode()
 {
     const QString pending = freshId();
     QSignalSpy converted(cache(), &BalsamCache::assetConverted);
-    QCOMPARE(cache()->request(pending, "glb", bytesOf(CubeFixture::glb())),
-             BalsamCache::Pending);
+    QCOMPARE(cache()->request(pending, "glb", bytesOf(CubeFixture::glb())), BalsamCache::Pending);
     int calls = 0;
     QCOMPARE(cache()->requestNow(pending, "glb", bytesOf(CubeFixture::glb(), &calls)),
              BalsamCache::Pending);
@@ -194,10 +213,9 @@ void tst_BalsamCache::seed()
 
     const QString id = freshId();
     const qint64 seeds = counter("balsam.seed");
-    QVERIFY(cache()->seed(id, {{"Part.qml", "q"},
-                               {"meshes/b.mesh", "m"},
-                               {"meshes/a.mesh", "m"},
-                               {"maps/t.png", "p"}}));
+    QVERIFY(cache()->seed(
+        id,
+        {{"Part.qml", "q"}, {"meshes/b.mesh", "m"}, {"meshes/a.mesh", "m"}, {"maps/t.png", "p"}}));
     QCOMPARE(counter("balsam.seed"), seeds + 1);
     QCOMPARE(cache()->convertedQml(id), cache()->outDir(id) + QStringLiteral("/Part.qml"));
     QCOMPARE(cache()->partKeys(id), QStringList({"meshes/a.mesh", "meshes/b.mesh"}));

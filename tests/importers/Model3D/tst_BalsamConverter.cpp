@@ -86,12 +86,18 @@ void tst_BalsamConverter::sourceExtension_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("capitals") << "GLB" << "glb";
-    QTest::newRow("leading dot") << ".fbx" << "fbx";
-    QTest::newRow("empty") << "" << "glb";
-    QTest::newRow("lone dot") << "." << "glb";
-    QTest::newRow("punctuation and blanks") << " o/b-j " << "obj";
-    QTest::newRow("unicode letters") << "ÄB3" << "äb3";
+    QTest::newRow("capitals") << "GLB"
+                              << "glb";
+    QTest::newRow("leading dot") << ".fbx"
+                                 << "fbx";
+    QTest::newRow("empty") << ""
+                           << "glb";
+    QTest::newRow("lone dot") << "."
+                              << "glb";
+    QTest::newRow("punctuation and blanks") << " o/b-j "
+                                            << "obj";
+    QTest::newRow("unicode letters") << "ÄB3"
+                                     << "äb3";
 }
 
 void tst_BalsamConverter::sourceExtension()
@@ -149,7 +155,8 @@ void tst_BalsamConverter::failureMessages()
     const QString failing = freshDir();
     BalsamConverter::Result result = BalsamConverter::convert("FAIL", "obj", failing);
     QVERIFY(!result.ok);
-    QCOMPARE(result.error, QStringLiteral("balsam convert failed (exit 3): cannot read this model"));
+    QCOMPARE(result.error,
+             QStringLiteral("balsam convert failed (exit 3): cannot read this model"));
     QVERIFY(result.qmlPath.isEmpty());
     QVERIFY(QFileInfo::exists(failing + QStringLiteral("/source.obj")));
 
@@ -199,8 +206,10 @@ void tst_BalsamConverter::outsideFilesRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("named");
-    QTest::newRow("parent folder") << gltfNaming("../secret.bin") << "gltf" << "../secret.bin";
-    QTest::newRow("absolute") << gltfNaming("/etc/passwd") << "GLTF" << "/etc/passwd";
+    QTest::newRow("parent folder") << gltfNaming("../secret.bin") << "gltf"
+                                   << "../secret.bin";
+    QTest::newRow("absolute") << gltfNaming("/etc/passwd") << "GLTF"
+                              << "/etc/passwd";
     QTest::newRow("file url") << gltfNaming("file:///etc/hosts") << "gltf"
                               << "file:///etc/hosts";
     QTest::newRow("json text stored as glb") << gltfNaming("beside.bin") << "glb"

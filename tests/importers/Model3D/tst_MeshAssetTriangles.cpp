@@ -31,7 +31,7 @@ struct MeshSpec
     Attribute::Semantic semantic = Attribute::PositionSemantic;
     Mesh::ComponentType positionType = Mesh::ComponentType::Float32;
     Mesh::ComponentType indexType = Mesh::ComponentType::UnsignedInt16;
-    std::vector<quint32> indices; // empty: not indexed
+    std::vector<quint32> indices;                   // empty: not indexed
     QList<QPair<quint32, quint32>> subsets{{0, 0}}; // (offset, count)
     Mesh::DrawMode drawMode = Mesh::DrawMode::Triangles;
 };
@@ -216,8 +216,8 @@ void tst_MeshAssetTriangles::failures_data()
     MeshSpec bytes = base;
     bytes.indices = {0, 1, 2};
     bytes.indexType = Mesh::ComponentType::UnsignedInt8;
-    QTest::newRow("8-bit indices") << bytes
-                                   << QStringLiteral("unsupported index component type (1)");
+    QTest::newRow("8-bit indices")
+        << bytes << QStringLiteral("unsupported index component type (1)");
 
     MeshSpec outside = base;
     outside.indices = {0, 1, 3, 7, 7, 7};

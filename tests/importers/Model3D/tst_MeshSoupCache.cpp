@@ -45,8 +45,8 @@ QByteArray gltfTextCube()
     QJsonObject root = QJsonDocument::fromJson(glb.mid(20, jsonLength)).object();
     QJsonArray buffers = root.value("buffers").toArray();
     QJsonObject buffer = buffers.first().toObject();
-    buffer.insert("uri", QString::fromLatin1("data:application/octet-stream;base64," +
-                                             bin.toBase64()));
+    buffer.insert("uri",
+                  QString::fromLatin1("data:application/octet-stream;base64," + bin.toBase64()));
     buffers.replace(0, buffer);
     root.insert("buffers", buffers);
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
@@ -127,8 +127,8 @@ void tst_MeshSoupCache::pathByFormatAndMesh()
     // A named part always comes from the conversion, even of a GLB.
     const QString id = freshId();
     QSignalSpy ready(soups(), &MeshSoupCache::soupReady);
-    QVERIFY(!soups()->soupFor(id, "glb", QStringLiteral("meshes/x.mesh"),
-                              bytesOf(CubeFixture::glb())));
+    QVERIFY(
+        !soups()->soupFor(id, "glb", QStringLiteral("meshes/x.mesh"), bytesOf(CubeFixture::glb())));
     QVERIFY(conversions()->isConverting(id));
     QVERIFY(soups()->isAssetPending(id));
     QSignalSpy converted(conversions(), &BalsamCache::assetConverted);

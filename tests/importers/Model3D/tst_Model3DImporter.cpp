@@ -50,7 +50,6 @@ QByteArray binaryFbx(const QByteArray &values)
            QByteArray(40, '\0');
 }
 
-
 // A document whose design canvas is the active container, with its own asset store.
 struct Drawing
 {
@@ -74,9 +73,13 @@ QByteArray boxGlb(const glm::dvec3 &lo, const glm::dvec3 &hi)
 QByteArray twoPartGlb()
 {
     GlbWriter::MeshPart yoke{CubeFixture::boxTriangles({0, 0, 0}, {1000, 1000, 1000}),
-                             QColor(), QStringLiteral("Yoke"), {}};
+                             QColor(),
+                             QStringLiteral("Yoke"),
+                             {}};
     GlbWriter::MeshPart base{CubeFixture::boxTriangles({2000, 0, 0}, {5000, 1000, 1000}),
-                             QColor(), QStringLiteral("Base"), {}};
+                             QColor(),
+                             QStringLiteral("Base"),
+                             {}};
     return GlbWriter::buildModel({yoke, base}, false, {}).glb;
 }
 
@@ -181,11 +184,21 @@ void tst_Model3DImporter::storedFormats_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("mime");
     QTest::addColumn<QString>("readBack");
-    QTest::newRow("glb") << "GLB" << "model/gltf-binary" << "glb";
-    QTest::newRow("gltf") << "gltf" << "model/gltf+json" << "gltf";
-    QTest::newRow("obj") << "obj" << "model/obj" << "";
-    QTest::newRow("stl") << "Stl" << "model/stl" << "";
-    QTest::newRow("fbx") << "fbx" << "application/octet-stream" << "";
+    QTest::newRow("glb") << "GLB"
+                         << "model/gltf-binary"
+                         << "glb";
+    QTest::newRow("gltf") << "gltf"
+                          << "model/gltf+json"
+                          << "gltf";
+    QTest::newRow("obj") << "obj"
+                         << "model/obj"
+                         << "";
+    QTest::newRow("stl") << "Stl"
+                         << "model/stl"
+                         << "";
+    QTest::newRow("fbx") << "fbx"
+                         << "application/octet-stream"
+                         << "";
 }
 
 void tst_Model3DImporter::storedFormats()
@@ -329,9 +342,12 @@ void tst_Model3DImporter::partLabelFromMesh_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("label");
-    QTest::newRow("mesh suffix cut") << "meshes/Yoke_mesh.mesh" << "Yoke";
-    QTest::newRow("case kept") << "meshes/Yoke_Mesh.mesh" << "Yoke_Mesh";
-    QTest::newRow("last suffix only") << "meshes/head.v2.mesh" << "head.v2";
+    QTest::newRow("mesh suffix cut") << "meshes/Yoke_mesh.mesh"
+                                     << "Yoke";
+    QTest::newRow("case kept") << "meshes/Yoke_Mesh.mesh"
+                               << "Yoke_Mesh";
+    QTest::newRow("last suffix only") << "meshes/head.v2.mesh"
+                                      << "head.v2";
 }
 
 void tst_Model3DImporter::partLabelFromMesh()

@@ -12,10 +12,10 @@
 #include "scene/data/DesignLayer.h"
 #include "scene/data/ObjectType.h"
 #include "scene/data/SceneDataTypes.h"
-#include "scene/objects/GeneralSceneDescription.h"
-#include "scene/objects/SceneObjectTypes.h"
 #include "scene/objects/2d/PrimitiveTypes.h"
 #include "scene/objects/2d/RectangleObject.h"
+#include "scene/objects/GeneralSceneDescription.h"
+#include "scene/objects/SceneObjectTypes.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
 #include "scene/objects/other/RigMemberObject.h"
 #include "scene/objects/other/SceneGroup.h"
@@ -33,8 +33,8 @@ using namespace Tavrin;
 
 namespace {
 
-const QString kNothing = QStringLiteral(
-    "no exportable 3D geometry (every object was 2D-only, hidden, or filtered out)");
+const QString kNothing =
+    QStringLiteral("no exportable 3D geometry (every object was 2D-only, hidden, or filtered out)");
 
 std::vector<glm::dvec3> oneTriangle(double x = 0.0)
 {
@@ -147,8 +147,8 @@ void tst_ModelExporter::filters_data()
     QTest::newRow("class by path") << "classes" << QStringList{"rigging-TRUSS"} << tagged;
     QTest::newRow("object type") << "objectTypes" << QStringList{"SceneObject3D"}
                                  << QStringList{"Tagged", "Plain"};
-    QTest::newRow("unmatched object type") << "objectTypes" << QStringList{"SceneGroup"}
-                                           << QStringList();
+    QTest::newRow("unmatched object type")
+        << "objectTypes" << QStringList{"SceneGroup"} << QStringList();
 }
 
 void tst_ModelExporter::filters()
@@ -285,9 +285,14 @@ void tst_ModelExporter::braces()
     const QJsonObject json = gltfJson(result.glb);
     QCOMPARE(json.value("accessors").toArray().at(0).toObject().value("min").toArray(),
              (QJsonArray{0, 3, 0}));
-    const QJsonArray grey = json.value("materials").toArray().first().toObject()
-                                .value("pbrMetallicRoughness").toObject()
-                                .value("baseColorFactor").toArray();
+    const QJsonArray grey = json.value("materials")
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value("pbrMetallicRoughness")
+                                .toObject()
+                                .value("baseColorFactor")
+                                .toArray();
     QVERIFY(qAbs(grey.at(0).toDouble() - 0.30499) < 1e-3); // 150/255 made linear
 }
 
@@ -378,7 +383,8 @@ void tst_ModelExporter::file()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'o'));
     }
-    ModelExportResult result = ModelExporter::exportToFile(&d.document, d.canvas, &d.store, path, {});
+    ModelExportResult result =
+        ModelExporter::exportToFile(&d.document, d.canvas, &d.store, path, {});
     QVERIFY(result.ok);
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));

@@ -8,9 +8,9 @@
 #include "importers/Model3D/Model3DImporter.h"
 #include "importers/Model3D/ModelExporter.h"
 #include "scene/data/SceneDataTypes.h"
+#include "scene/objects/2d/PrimitiveTypes.h"
 #include "scene/objects/GeneralSceneDescription.h"
 #include "scene/objects/SceneObjectTypes.h"
-#include "scene/objects/2d/PrimitiveTypes.h"
 #include "storage/DocumentStore.h"
 
 #include <QProcess>
