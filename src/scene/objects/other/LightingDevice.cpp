@@ -1,8 +1,11 @@
 #include "scene/objects/other/LightingDevice.h"
 
 #include "core/Document.h"
+#include "scene/data/Connection.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/FixtureMounts.h"
+#include "scene/objects/other/LightingAccessory.h"
+#include "scene/objects/other/RigConnections.h"
 
 #include <QHash>
 
@@ -123,6 +126,24 @@ void LightingDevice::removeLegacyPlans(Document *document, DeferredRemovals &rem
         document->removeObjects(removals.ids);
     }
     removals.ids.clear();
+}
+
+void LightingDevice::moveRigConnectionPoint(int index, const RigDropTarget &target, bool final)
+{
+    (void)final;
+    Document *doc = document();
+    if (index != 0 || !doc) {
+        return;
+    }
+    SceneObject *mover = chainMountOf(this);
+    if (!mover) {
+        mover = this;
+    }
+    const std::vector<Connection *> hangs = hangingConnectionsOf(doc, mover);
+    const glm::dvec3 offset = !hangs.empty()   ? hangs.front()->fromPoint().value()
+                              : mover == this ? fixtureMountLocal(this)
+                                              : glm::dvec3(0.0);
+    rehostHangingConnection(doc, mover, target, offset, true);
 }
 
 } // namespace Tavrin

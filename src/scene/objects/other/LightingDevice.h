@@ -5,6 +5,7 @@
 #include "core/AttributeLink.h"
 #include "core/SchemaRef.h"
 #include "core/UniqueId.h"
+#include "scene/objects/other/RigDropTarget.h"
 #include "scene/objects/other/SceneGroup.h"
 
 #include <QList>
@@ -49,6 +50,13 @@ public:
     void applyOrientation();
     // Writes StandUpright and re-poses the frame; an equal value changes nothing.
     void setStandUpright(bool upright);
+
+    // Moves rig point 0, the hang point, onto the target: the object that hangs (the chain
+    // mount when the device has one, else the device) is re-hung on the target's host with its
+    // hang point on the target's position, or let off the rig at that point when the target
+    // names no host. Other indexes do nothing. The final flag is for live drags, which move
+    // the same way here.
+    void moveRigConnectionPoint(int index, const RigDropTarget &target, bool final);
 
     AttributeLink &orientFrame() { return m_orientFrame; }
     const AttributeLink &orientFrame() const { return m_orientFrame; }

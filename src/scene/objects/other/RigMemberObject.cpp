@@ -3,7 +3,14 @@
 #include "core/Document.h"
 #include "scene/data/Capabilities.h"
 #include "scene/data/ObjectType.h"
+#include "scene/data/EquipmentObjectTypes.h"
 #include "scene/objects/other/EquipmentObject.h"
+#include "scene/objects/other/TrussValueReader.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tavrin {
 
@@ -42,7 +49,142 @@ DocumentObject *resolved(const AttributeLink &link, const Document *document)
     return nullptr;
 }
 
+double planNumber(const EquipmentObject *plan, const QString &key, double fallback)
+{
+    if (!plan) {
+        return fallback;
+    }
+    const std::optional<double> value = trussJunctionReaderFor(plan).number(key);
+    return value && std::isfinite(*value) ? *value : fallback;
+}
+
 } // namespace
+
+RigMemberObject *RigMemberObject::wrapGeneric(Document *document, EquipmentObject *equipment,
+                                              const glm::dvec3 &location, double planRotation)
+{
+    if (!document || !equipment) {
+        return nullptr;
+    }
+    if (equipment->objectType().targetId().isNull()) {
+        ObjectType *type = ensureEquipmentObjectType(document, QStringLiteral("Straight Truss"));
+        if (!type) {
+            return nullptr;
+        }
+        equipment->objectType().setLink(type);
+    }
+    auto *member = document->addObject<RigMemberObject>(
+        nullptr, resolved(equipment->objectType(), document));
+    member->children().addLink(equipment);
+    equipment->parentGroup().setLink(member);
+    member->object2D().setLink(equipment);
+    member->location().setValue(location);
+    member->rotation().setValue({0.0, 0.0, planRotation});
+    member->regenerateMesh();
+    return member;
+}
+
+double RigMemberObject::memberLength() const
+{
+    return planNumber(planEquipment(), QStringLiteral("length"), 20000.0);
+}
+
+double RigMemberObject::memberWidth() const
+{
+    const EquipmentObject *plan = planEquipment();
+    if (familyOf(plan) == Pipe) {
+        return planNumber(plan, QStringLiteral("diameter"), 483.0);
+    }
+    return planNumber(plan, QStringLiteral("width"), 3000.0);
+}
+
+double RigMemberObject::memberHeight() const
+{
+    const EquipmentObject *plan = planEquipment();
+    if (familyOf(plan) == Pipe) {
+        return memberWidth();
+    }
+    return planNumber(plan, QStringLiteral("height"), memberWidth());
+}
+
+std::vector<glm::dvec3> RigMemberObject::centreLineWorld() const
+{
+    const EquipmentObject *plan = planEquipment();
+    const double length = memberLength();
+    if ((plan && plan->memberForm() != RigMesh::MemberForm::Straight) || !(length > 1e-9)) {
+        return {};
+    }
+    const glm::dmat4 world = worldMatrix();
+    return {glm::dvec3(world * glm::dvec4(-length / 2.0, 0.0, 0.0, 1.0)),
+            glm::dvec3(world * glm::dvec4(length / 2.0, 0.0, 0.0, 1.0))};
+}
+
+std::vector<RigMemberObject::AttachmentChord> RigMemberObject::attachmentChordsWorld(int side) const
+{
+    const EquipmentObject *plan = planEquipment();
+    const double length = memberLength();
+    if ((plan && plan->memberForm() != RigMesh::MemberForm::Straight) || !(length > 1e-9)) {
+        return {};
+    }
+    const glm::dmat4 world = worldMatrix();
+    auto chordAt = [&](double lateral, double vertical, double radius) {
+        AttachmentChord chord;
+        chord.start = glm::dvec3(world * glm::dvec4(-length / 2.0, lateral, vertical, 1.0));
+        chord.end = glm::dvec3(world * glm::dvec4(length / 2.0, lateral, vertical, 1.0));
+        chord.radius = radius;
+        chord.lateral = lateral;
+        chord.vertical = vertical;
+        return chord;
+    };
+    if (familyOf(plan) == Pipe) {
+        return {chordAt(0.0, 0.0, memberWidth() / 2.0)};
+    }
+    const int shape = int(RigMesh::shapeFromName(
+        plan ? trussJunctionReaderFor(plan).text(QStringLiteral("crossSectionShape")) : QString()));
+    const double radius = planNumber(plan, QStringLiteral("chordDiameter"), 480.0) / 2.0;
+    const std::vector<RigMesh::ChordPos> layout =
+        RigMesh::chordLayout(shape, memberWidth(), memberHeight());
+    if (layout.empty()) {
+        return {};
+    }
+    double low = layout.front().y;
+    double high = low;
+    for (const RigMesh::ChordPos &pos : layout) {
+        low = std::min(low, pos.y);
+        high = std::max(high, pos.y);
+    }
+    std::vector<AttachmentChord> all;
+    for (const RigMesh::ChordPos &pos : layout) {
+        all.push_back(chordAt(pos.x, pos.y, radius));
+    }
+    if (side == AllChords) {
+        return all;
+    }
+    std::vector<AttachmentChord> chosen;
+    if (side == LowerChords) {
+        double lowest = 1e300;
+        double highest = -1e300;
+        for (const AttachmentChord &chord : all) {
+            const double mid = (chord.start.z + chord.end.z) / 2.0;
+            lowest = std::min(lowest, mid);
+            highest = std::max(highest, mid);
+        }
+        const double band = std::max(0.25 * (highest - lowest), 1.0);
+        for (const AttachmentChord &chord : all) {
+            if ((chord.start.z + chord.end.z) / 2.0 <= lowest + band) {
+                chosen.push_back(chord);
+            }
+        }
+        return chosen;
+    }
+    const double wanted = side == TopChords ? high : low;
+    for (const AttachmentChord &chord : all) {
+        if (std::abs(chord.vertical - wanted) <= 1e-6) {
+            chosen.push_back(chord);
+        }
+    }
+    return chosen;
+}
 
 RigMemberObject::RigMemberObject() : m_braceSoup(emptySoup())
 {

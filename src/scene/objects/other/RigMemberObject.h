@@ -12,6 +12,7 @@
 
 namespace Tavrin {
 
+class Document;
 class EquipmentObject;
 
 // One piece of rigging structure: a straight truss, a pipe, an arc, a junction or a truss
@@ -26,6 +27,19 @@ public:
     static constexpr int MaxFaces = 6;
     // Member families as scripts and the asset graph see them.
     enum Family { Truss = 0, Pipe = 1 };
+    // Which chords take a hang: the bottom or top chords of the section, all of them, or the
+    // lower ones (all but those well above the lowest).
+    enum ChordSide { BottomChords = 0, TopChords = 1, AllChords = 2, LowerChords = 3 };
+
+    // One chord a hang can sit on, in world coordinates, with its place in the section.
+    struct AttachmentChord
+    {
+        glm::dvec3 start{0.0};
+        glm::dvec3 end{0.0};
+        double radius = 0.0;
+        double lateral = 0.0;
+        double vertical = 0.0;
+    };
 
     RigMemberObject();
     ~RigMemberObject() override;
@@ -43,6 +57,25 @@ public:
     int kind() const;
     // The family rule for a plan equipment object (null gives a truss).
     static int familyOf(const EquipmentObject *plan);
+
+    // Puts a plan equipment object under a new member at the location, turned by the plan
+    // rotation about Z (the type "Straight Truss" given to equipment without a type). Null for
+    // a null document or equipment. Recorded in the open transaction.
+    static RigMemberObject *wrapGeneric(Document *document, EquipmentObject *equipment,
+                                        const glm::dvec3 &location, double planRotation);
+
+    // Dimensions read from the plan equipment. Length along the local X axis ("length",
+    // 20000); width across it (a pipe's "diameter", 483, else "width", 3000); section height
+    // ("height", the width when absent).
+    double memberLength() const;
+    double memberWidth() const;
+    double memberHeight() const;
+    // The centre line's two ends in world coordinates (straight members; none for other forms
+    // or a length not above 1e-9).
+    std::vector<glm::dvec3> centreLineWorld() const;
+    // The chords of a straight member on that side in world coordinates; a pipe has one chord on
+    // its axis. None for other forms or a length not above 1e-9.
+    std::vector<AttachmentChord> attachmentChordsWorld(int side) const;
 
     // Brace tubes as a triangle soup in member coordinates; never null, empty without braces.
     // The list is shared and never changed once handed out.
