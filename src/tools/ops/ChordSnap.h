@@ -23,7 +23,7 @@ class SceneObject;
 // and the member's outline and chords for the views' snap indicator.
 struct ChordSnap
 {
-    UniqueId memberId;
+    UniqueId memberId = UniqueId::null();
     QPointF point;
     double height = 0.0;
     QPointF planStart;
@@ -42,7 +42,7 @@ struct ChordSnap
 // chord it was on.
 struct ChordKeep
 {
-    UniqueId memberId;
+    UniqueId memberId = UniqueId::null();
     double height = 0.0;
     bool sectionMatch = false;
     double sectionLateral = 0.0;

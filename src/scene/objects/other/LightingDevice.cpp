@@ -22,6 +22,7 @@ LightingDevice::LightingDevice()
     addAttribute(&m_orientMode, QStringLiteral("OrientMode"));
     addAttribute(&m_standUpright, QStringLiteral("StandUpright"));
     addAttribute(&m_authoredPose, QStringLiteral("AuthoredPose"));
+    addAttribute(&m_accessories, QStringLiteral("Accessories"));
 }
 
 LightingDevice::~LightingDevice() = default;
@@ -73,6 +74,8 @@ SceneObject *LightingDevice::duplicate(Document *document)
     QHash<UniqueId, SceneObject *> copies;
     mapCopies(this, copy, copies);
     copy->m_orientFrame.setLink(copies.value(m_orientFrame.targetId(), nullptr));
+    // Accessories are not copied with the device; the copy starts bare.
+    copy->m_accessories.clearLinks();
     copy->applyOrientation();
     return copy;
 }

@@ -3,6 +3,7 @@
 #include "core/AttributeBool.h"
 #include "core/AttributeInt.h"
 #include "core/AttributeLink.h"
+#include "core/AttributeLinkList.h"
 #include "core/SchemaRef.h"
 #include "core/UniqueId.h"
 #include "scene/objects/other/RigDropTarget.h"
@@ -66,6 +67,11 @@ public:
     AttributeBool &standUpright() { return m_standUpright; }
     const AttributeBool &standUpright() const { return m_standUpright; }
 
+    // The accessories fitted to the device (mount clamp or bracket, front accessories), in
+    // slot order; each names the device as its owner.
+    AttributeLinkList &accessories() { return m_accessories; }
+    const AttributeLinkList &accessories() const { return m_accessories; }
+
     // True when the device shows the fixture in the fixture file's own pose.
     AttributeBool &authoredPose() { return m_authoredPose; }
     const AttributeBool &authoredPose() const { return m_authoredPose; }
@@ -75,6 +81,7 @@ private:
     AttributeInt m_orientMode{0};
     AttributeBool m_standUpright{false};
     AttributeBool m_authoredPose{false};
+    AttributeLinkList m_accessories;
 };
 
 } // namespace Tavrin

@@ -41,8 +41,8 @@ void rehostHangingConnection(Document *document, SceneObject *object, const RigD
 // One rig connection between two objects of a set, by id, as it stood before copies existed.
 struct RigConnectionRecord
 {
-    UniqueId from;
-    UniqueId to;
+    UniqueId from = UniqueId::null();
+    UniqueId to = UniqueId::null();
     QString type;
     QString label;
     glm::dvec3 fromPoint{0.0};

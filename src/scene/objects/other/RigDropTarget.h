@@ -12,7 +12,7 @@ namespace Tavrin {
 // section), and the host's face index (-1 when none).
 struct RigDropTarget
 {
-    UniqueId hostId;
+    UniqueId hostId = UniqueId::null();
     glm::dvec3 position{0.0};
     glm::dvec3 landing{0.0};
     int faceIndex = -1;

@@ -186,6 +186,24 @@ std::vector<RigMemberObject::AttachmentChord> RigMemberObject::attachmentChordsW
     return chosen;
 }
 
+bool RigMemberObject::isAccessory() const
+{
+    const EquipmentObject *plan = planEquipment();
+    return plan && plan->isTrussAccessory();
+}
+
+bool RigMemberObject::isInlineAccessory() const
+{
+    return isAccessory() && !m_faceConnections[0].targetId().isNull() &&
+           !m_faceConnections[1].targetId().isNull();
+}
+
+bool RigMemberObject::isJunction() const
+{
+    const EquipmentObject *plan = planEquipment();
+    return plan && plan->isTrussJunction();
+}
+
 RigMemberObject::RigMemberObject() : m_braceSoup(emptySoup())
 {
     for (int face = 0; face < MaxFaces; ++face) {

@@ -77,6 +77,13 @@ public:
     // its axis. None for other forms or a length not above 1e-9.
     std::vector<AttachmentChord> attachmentChordsWorld(int side) const;
 
+    // Whether the plan equipment is a truss accessory, and whether that accessory sits in line
+    // between two trusses (here: both of its end faces are joined).
+    bool isAccessory() const;
+    bool isInlineAccessory() const;
+    // Whether the plan equipment is a corner or hinge junction.
+    bool isJunction() const;
+
     // Brace tubes as a triangle soup in member coordinates; never null, empty without braces.
     // The list is shared and never changed once handed out.
     std::shared_ptr<const std::vector<glm::dvec3>> braceSoupLocal() const;
