@@ -10,6 +10,8 @@
 #include "scene/objects/other/RigMemberObject.h"
 #include "tools/ops/RigMemberCache.h"
 
+#include <glm/geometric.hpp>
+
 namespace Tavrin {
 
 namespace {
@@ -49,8 +51,47 @@ RigDropResolution resolveRigDrop(const glm::dvec3 &point, Document *document,
         return result;
     }
     if (role == RigPointRole::MemberEnd) {
-        // Members carry no connection faces here yet, so an end finds nothing to join.
-        (void)memberEnd;
+        auto *source = memberEnd >= 0
+                           ? qobject_cast<RigMemberObject *>(document->findObject(draggedId))
+                           : nullptr;
+        double best = 3000.0;
+        double bestRefused = 3000.0;
+        QString refusal;
+        for (RigMemberObject *member : cache.members(document)) {
+            if (member->id() == draggedId) {
+                continue;
+            }
+            for (const ConnectionFace &face : member->connectionFaces()) {
+                if (!face.free) {
+                    continue;
+                }
+                const double distance = glm::length(face.position - point);
+                if (distance >= best && distance >= bestRefused) {
+                    continue;
+                }
+                if (source) {
+                    const TrussJoin join =
+                        RigMemberObject::joinResolution(source, memberEnd, member, face.faceIndex);
+                    if (join.kind == TrussJoin::Refused && !join.message.isEmpty()) {
+                        if (distance < bestRefused) {
+                            refusal = join.message;
+                            bestRefused = distance;
+                        }
+                        continue;
+                    }
+                }
+                if (distance < best) {
+                    result.target.hostId = member->id();
+                    result.target.position = face.position;
+                    result.target.landing = glm::dvec3(0.0);
+                    result.target.faceIndex = face.faceIndex;
+                    best = distance;
+                }
+            }
+        }
+        if (result.target.hostId.isNull()) {
+            result.message = refusal;
+        }
         return result;
     }
     (void)hoistChain; // no hoist class yet: no hook can take the point

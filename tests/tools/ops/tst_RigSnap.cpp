@@ -29,6 +29,7 @@ private slots:
     void chordChoice();
     void chordSnapAtLimits();
     void rigDropOfHungFixture();
+    void rigDropOfMemberEnd();
 };
 
 void tst_RigSnap::cacheTracksMembersOnly()
@@ -169,6 +170,32 @@ void tst_RigSnap::rigDropOfHungFixture()
     QVERIFY(nothing.target.hostId.isNull());
     QCOMPARE(nothing.target.position, glm::dvec3(2000, 15000, 48500));
     QVERIFY(!nothing.chord);
+}
+
+void tst_RigSnap::rigDropOfMemberEnd()
+{
+    Document doc;
+    RigMemberObject *fixed = OpsTest::addTruss(doc, {0, 0, 0});
+    RigMemberObject *dragged = OpsTest::addTruss(doc, {0, 50000, 0});
+    RigMemberCache cache;
+    // The fixed piece's end face is at (10000, 0, 0).
+    const RigDropResolution near = resolveRigDrop({10000, 2999, 0}, &doc, cache,
+                                                  RigPointRole::MemberEnd, dragged->id(), false, 0);
+    QCOMPARE(near.target.hostId, fixed->id());
+    QCOMPARE(near.target.faceIndex, 1);
+    QCOMPARE(near.target.position, glm::dvec3(10000, 0, 0));
+    const RigDropResolution atLimit = resolveRigDrop({10000, 3000, 0}, &doc, cache,
+                                                     RigPointRole::MemberEnd, dragged->id(), false, 0);
+    QVERIFY(atLimit.target.hostId.isNull());
+
+    // Both male: the nearest refusal is the message, and nothing is landed on.
+    const QString males = QStringLiteral(R"([{"endType":"Male"},{"endType":"Male"}])");
+    OpsTest::addLeaf(fixed->planEquipment(), QStringLiteral("connectionPoints"), males);
+    OpsTest::addLeaf(dragged->planEquipment(), QStringLiteral("connectionPoints"), males);
+    const RigDropResolution refused = resolveRigDrop({10000, 100, 0}, &doc, cache,
+                                                     RigPointRole::MemberEnd, dragged->id(), false, 0);
+    QVERIFY(refused.target.hostId.isNull());
+    QCOMPARE(refused.message, QStringLiteral("These truss ends don't mate: both are male."));
 }
 
 QTEST_GUILESS_MAIN(tst_RigSnap)

@@ -7,6 +7,11 @@
 #include "scene/objects/other/EquipmentObject.h"
 #include "scene/objects/other/TrussValueReader.h"
 
+#include <QJsonValue>
+#include <QSet>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
@@ -202,6 +207,141 @@ bool RigMemberObject::isJunction() const
 {
     const EquipmentObject *plan = planEquipment();
     return plan && plan->isTrussJunction();
+}
+
+QList<TrussConnectionPoint> RigMemberObject::storedConnectionPoints() const
+{
+    const EquipmentObject *plan = planEquipment();
+    if (!plan) {
+        return {};
+    }
+    const Attribute *stored = plan->attributeByName(QStringLiteral("connectionPoints"));
+    return stored ? parseTrussConnectionPoints(QJsonValue::fromVariant(stored->toVariant()))
+                  : QList<TrussConnectionPoint>();
+}
+
+std::vector<ConnectionFace> RigMemberObject::connectionFaces() const
+{
+    const EquipmentObject *plan = planEquipment();
+    const double length = memberLength();
+    if ((plan && plan->memberForm() != RigMesh::MemberForm::Straight) || !(length > 1e-9)) {
+        return {};
+    }
+    const QList<TrussConnectionPoint> points = storedConnectionPoints();
+    const glm::dmat4 world = worldMatrix();
+    const glm::dmat3 turn(world);
+    std::vector<ConnectionFace> faces;
+    for (int index = 0; index < 2; ++index) {
+        const TrussConnectionPoint point = trussPointAt(points, index);
+        const double side = index == 0 ? -1.0 : 1.0;
+        const glm::dvec3 local = point.hasPose ? point.position : glm::dvec3(side * length / 2.0, 0, 0);
+        const glm::dvec3 outward = point.hasPose ? point.outwardDirection() : glm::dvec3(side, 0, 0);
+        ConnectionFace face;
+        face.memberId = id();
+        face.faceIndex = index;
+        face.position = glm::dvec3(world * glm::dvec4(local, 1.0));
+        face.normal = glm::normalize(turn * outward);
+        face.up = glm::normalize(turn * glm::dvec3(0.0, 0.0, 1.0));
+        face.width = memberWidth();
+        face.height = memberHeight();
+        face.free = m_faceConnections[index].targetId().isNull();
+        face.coupler = m_faceCouplers[index].value();
+        faces.push_back(face);
+    }
+    return faces;
+}
+
+TrussConnectionPoint RigMemberObject::connectionPointOf(Document *document,
+                                                        const ConnectionFace &face)
+{
+    auto *member = document ? qobject_cast<RigMemberObject *>(document->findObject(face.memberId))
+                            : nullptr;
+    return member ? trussPointAt(member->storedConnectionPoints(), face.faceIndex)
+                  : TrussConnectionPoint();
+}
+
+TrussJoin RigMemberObject::joinResolution(const RigMemberObject *a, int faceA,
+                                          const RigMemberObject *b, int faceB)
+{
+    if (!a || !b || faceA < 0 || faceB < 0 || faceA >= int(a->connectionFaces().size()) ||
+        faceB >= int(b->connectionFaces().size())) {
+        TrussJoin refused;
+        refused.kind = TrussJoin::Refused;
+        return refused;
+    }
+    return resolveTrussJoin(trussPointAt(a->storedConnectionPoints(), faceA),
+                            trussPointAt(b->storedConnectionPoints(), faceB));
+}
+
+void RigMemberObject::connect(RigMemberObject *a, int faceA, RigMemberObject *b, int faceB,
+                              const TrussCoupler &coupler)
+{
+    if (!a || !b || !a->faceConnection(faceA) || !b->faceConnection(faceB)) {
+        return;
+    }
+    a->faceConnection(faceA)->setLink(b);
+    b->faceConnection(faceB)->setLink(a);
+    const QString text = formatTrussCoupler(coupler);
+    a->faceCoupler(faceA)->setValue(text);
+    b->faceCoupler(faceB)->setValue(text);
+}
+
+glm::dvec3 RigMemberObject::alongRotation(const glm::dvec3 &direction, double roll)
+{
+    const double length = glm::length(direction);
+    if (!(length > 1e-12)) {
+        return {roll, 0.0, 0.0};
+    }
+    const glm::dvec3 n = direction / length;
+    if (std::abs(n.z) > 0.999999) {
+        return {roll, n.z > 0.0 ? -M_PI / 2.0 : M_PI / 2.0, 0.0};
+    }
+    return {roll, -std::asin(std::clamp(n.z, -1.0, 1.0)), std::atan2(n.y, n.x)};
+}
+
+std::vector<ConnectionFace> collectFreeConnectionFaces(Document *document)
+{
+    std::vector<ConnectionFace> faces;
+    if (!document) {
+        return faces;
+    }
+    for (const auto &owned : document->objects()) {
+        if (auto *member = qobject_cast<RigMemberObject *>(owned.get())) {
+            for (const ConnectionFace &face : member->connectionFaces()) {
+                if (face.free) {
+                    faces.push_back(face);
+                }
+            }
+        }
+    }
+    return faces;
+}
+
+std::vector<ConnectionFace> freeConnectionFacesInSpan(Document *document, const UniqueId &memberId)
+{
+    std::vector<ConnectionFace> faces;
+    auto *start = document ? qobject_cast<RigMemberObject *>(document->findObject(memberId)) : nullptr;
+    if (!start) {
+        return faces;
+    }
+    QList<RigMemberObject *> queue{start};
+    QSet<const RigMemberObject *> seen{start};
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+        RigMemberObject *member = queue.at(i);
+        for (const ConnectionFace &face : member->connectionFaces()) {
+            if (face.free) {
+                faces.push_back(face);
+            }
+        }
+        for (int index = 0; index < RigMemberObject::MaxFaces; ++index) {
+            auto *next = qobject_cast<RigMemberObject *>(member->faceConnection(index)->target());
+            if (next && !seen.contains(next)) {
+                seen.insert(next);
+                queue.append(next);
+            }
+        }
+    }
+    return faces;
 }
 
 RigMemberObject::RigMemberObject() : m_braceSoup(emptySoup())

@@ -3,6 +3,10 @@
 #include "core/AttributeLink.h"
 #include "core/AttributeString.h"
 #include "scene/objects/other/ComputedGeometryObject.h"
+#include "scene/objects/other/ConnectionFace.h"
+#include "scene/objects/other/TrussConnectionPoint.h"
+
+#include <QList>
 
 #include <glm/vec3.hpp>
 
@@ -77,6 +81,24 @@ public:
     // its axis. None for other forms or a length not above 1e-9.
     std::vector<AttachmentChord> attachmentChordsWorld(int side) const;
 
+    // The stored connection points of the plan equipment ("connectionPoints"), in face order.
+    QList<TrussConnectionPoint> storedConnectionPoints() const;
+    // The faces of a straight member (0 at its start, 1 at its end, placed by the stored
+    // points that carry a position) in world coordinates; none for other forms yet.
+    std::vector<ConnectionFace> connectionFaces() const;
+    // The stored point behind a face; an empty point for an unknown member or index.
+    static TrussConnectionPoint connectionPointOf(Document *document, const ConnectionFace &face);
+    // The joining rule between two faces' stored points; refused for a face the member lacks.
+    static TrussJoin joinResolution(const RigMemberObject *a, int faceA, const RigMemberObject *b,
+                                    int faceB);
+    // Links the two faces to each other and records the coupler text on both.
+    static void connect(RigMemberObject *a, int faceA, RigMemberObject *b, int faceB,
+                        const TrussCoupler &coupler);
+
+    // The Euler rotation (radians) that lays a member's axis (local +X) along the direction,
+    // rolled about that axis; a vertical direction (|z| > 0.999999) pitches by -/+ pi/2.
+    static glm::dvec3 alongRotation(const glm::dvec3 &direction, double roll);
+
     // Whether the plan equipment is a truss accessory, and whether that accessory sits in line
     // between two trusses (here: both of its end faces are joined).
     bool isAccessory() const;
@@ -103,5 +125,10 @@ private:
     std::array<AttributeString, MaxFaces> m_faceCouplers;
     std::shared_ptr<const std::vector<glm::dvec3>> m_braceSoup;
 };
+
+// The free faces of every member of the document, in document order.
+std::vector<ConnectionFace> collectFreeConnectionFaces(Document *document);
+// The free faces of the members joined (face to face, any depth) with the member.
+std::vector<ConnectionFace> freeConnectionFacesInSpan(Document *document, const UniqueId &memberId);
 
 } // namespace Tavrin
