@@ -7,7 +7,9 @@
 #include "RigTestSupport.h"
 #include "core/Document.h"
 #include "tools/ops/HungTurn.h"
+#include "scene/objects/other/LightingAccessory.h"
 #include "tools/ops/MirrorOps.h"
+#include "tools/ops/TransformOps.h"
 
 #include <QTest>
 
@@ -22,6 +24,28 @@ constexpr double kPi = 3.141592653589793;
 glm::dmat3 turnZ(double angle)
 {
     return glm::dmat3(glm::rotate(glm::dmat4(1.0), angle, glm::dvec3(0, 0, 1)));
+}
+
+glm::dmat3 turnX(double angle)
+{
+    return glm::dmat3(glm::rotate(glm::dmat4(1.0), angle, glm::dvec3(1, 0, 0)));
+}
+
+// A device hanging 500 below a mount accessory ("mount" slot) that hangs on the truss.
+LightingDevice *addChainMounted(Document &doc, RigMemberObject *truss, const QString &family)
+{
+    auto *device = doc.addObject<LightingDevice>();
+    auto *mount = doc.addObject<LightingAccessory>();
+    mount->accessorySlot().setValue(QStringLiteral("mount"));
+    mount->accessoryFamily().setValue(family);
+    mount->accessoryOwner().setLink(device);
+    device->accessories().addLink(mount);
+    const ChordSnap snap = *chordSnapAt(truss, 0.5, 0, 0);
+    mount->location().setValue({snap.point.x(), snap.point.y(), snap.height});
+    attachToChord(mount, snap, &doc, false, glm::dvec3(0.0));
+    device->attachParent().setLink(mount);
+    device->location().setValue({0, 0, -500});
+    return device;
 }
 
 } // namespace
@@ -39,6 +63,9 @@ private slots:
     void tinyTurnNeverResolves();
     void mirrorAcrossItsMember();
     void gizmoOfDirectHang();
+    void chainMountTurns();
+    void bracketFacesForwardOrBack_data();
+    void bracketFacesForwardOrBack();
 };
 
 void tst_HungTurn::captureOnlyHungFixtures()
@@ -161,6 +188,68 @@ void tst_HungTurn::gizmoOfDirectHang()
     QVERIFY(!Ops::hungFixtureFlipTarget({device}));
     QVERIFY(Ops::setHungFixtureRotation(device, {0, 0, 0.5}, true));
     QVERIFY(std::abs(device->worldTransform().rotation.z - 0.5) < 1e-9);
+}
+
+void tst_HungTurn::chainMountTurns()
+{
+    Document doc;
+    RigMemberObject *truss = OpsTest::addTruss(doc, {0, 0, 50000});
+    LightingDevice *device = addChainMounted(doc, truss, QStringLiteral("Hook Clamp"));
+    SceneObject *mount = qobject_cast<SceneObject *>(device->attachParent().target());
+    const Transform3D mountBefore = mount->localTransform();
+    const glm::dvec3 hang = mount->worldTransform().location;
+
+    // About the vertical through the hang point: the mount stays, the fixture pans.
+    QVERIFY(Ops::turnHungFixture(device, turnZ(0.4), hang, nullptr, false));
+    QCOMPARE(mount->localTransform(), mountBefore);
+    QVERIFY(std::abs(device->rotation().value().z - 0.4) < 1e-9);
+    QVERIFY(OpsTest::near(device->location().value(), {0, 0, -500}));
+
+    // About the member axis: the mount twists, the fixture keeps its pose on it.
+    const Transform3D deviceBefore = device->localTransform();
+    QVERIFY(Ops::turnHungFixture(device, turnX(0.3), hang, nullptr, false));
+    QVERIFY(std::abs(mount->rotation().value().x - 0.3) < 1e-9);
+    QVERIFY(OpsTest::near(device->location().value(), deviceBefore.location));
+
+    QCOMPARE(Ops::hungFixtureGizmoRings(device), 5);
+    glm::dvec3 origin(0.0);
+    QVERIFY(Ops::hungFixtureGizmoFrame(device, &origin));
+    QVERIFY(OpsTest::near(origin, hang));
+    QCOMPARE(Ops::hungFixtureFlipTarget({device}), device);
+    QVERIFY(!Ops::hungFixtureFlipTarget({device, truss}));
+    QVERIFY(Ops::flipHungFixture(device));
+    QCOMPARE(OpsTest::firstHang(doc, mount)->toObject().target(), truss);
+
+    // A translation along the truss moves the mount's hang and carries the fixture.
+    QVERIFY(Ops::translate(&doc, {device}, {2500, 0, 0}, Ops::TransformSpace::World));
+    QVERIFY(OpsTest::near(mount->worldTransform().location, hang + glm::dvec3(2500, 0, 0)));
+    QCOMPARE(device->attachParent().target(), mount);
+}
+
+void tst_HungTurn::bracketFacesForwardOrBack_data()
+{
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("facing");
+    QTest::newRow("100 degrees turns it round") << 100.0 << kPi;
+    QTest::newRow("80 degrees keeps it forward") << 80.0 << 0.0;
+}
+
+void tst_HungTurn::bracketFacesForwardOrBack()
+{
+    QFETCH(double, degrees);
+    QFETCH(double, facing);
+    Document doc;
+    RigMemberObject *truss = OpsTest::addTruss(doc, {0, 0, 50000});
+    LightingDevice *device = addChainMounted(doc, truss, QStringLiteral("Yoke Bracket"));
+    QCOMPARE(Ops::hungFixtureGizmoRings(device), 1);
+    const auto baseline = Ops::captureHungTurn(device);
+    QVERIFY(baseline->bracketMount);
+    const glm::dvec3 pivot = baseline->hangWorld;
+    Ops::applyHungTurn(*baseline,
+                       Ops::planHungTurn(*baseline, turnZ(degrees * kPi / 180.0), pivot, nullptr,
+                                         false),
+                       true);
+    QCOMPARE(device->rotation().value().z, facing);
 }
 
 QTEST_GUILESS_MAIN(tst_HungTurn)
