@@ -47,8 +47,7 @@ Extent extentOn(const SceneObject *object, int axis)
 class MatrixCache
 {
 public:
-    explicit MatrixCache(const QHash<SceneObject *, glm::dvec3> &locations)
-        : m_locations(locations)
+    explicit MatrixCache(const QHash<SceneObject *, glm::dvec3> &locations) : m_locations(locations)
     {
     }
 

@@ -12,7 +12,14 @@ class SceneObject;
 
 namespace Ops {
 
-enum class AlignAxisMode : qint32 { None = 0, MinEdge = 1, Centre = 2, MaxEdge = 3, Spacing = 4, Centres = 5 };
+enum class AlignAxisMode : qint32 {
+    None = 0,
+    MinEdge = 1,
+    Centre = 2,
+    MaxEdge = 3,
+    Spacing = 4,
+    Centres = 5
+};
 
 // What to do on each world axis.
 struct AlignOp

@@ -95,11 +95,10 @@ public:
         const double h = chord.start.z + t * rise;
         const double r = chord.radius;
         if (d > r + kCatch) {
-            const bool insideStays = m_side == RigMemberObject::LowerChords &&
-                                     !(keepCandidate && verticalKept) &&
-                                     d <= std::max(r, member->memberWidth() / 2.0) + kCatch &&
-                                     QPolygonF(memberPlanOutline(member))
-                                         .containsPoint(m_point, Qt::OddEvenFill);
+            const bool insideStays =
+                m_side == RigMemberObject::LowerChords && !(keepCandidate && verticalKept) &&
+                d <= std::max(r, member->memberWidth() / 2.0) + kCatch &&
+                QPolygonF(memberPlanOutline(member)).containsPoint(m_point, Qt::OddEvenFill);
             if (!insideStays) {
                 return;
             }
@@ -249,8 +248,8 @@ std::optional<ChordSnap> chordSnapAt(const RigMemberObject *member, double t, in
         if (hint) {
             double best = 1e300;
             for (int i = 0; i < int(chords.size()); ++i) {
-                const glm::dvec3 at = chords[size_t(i)].start +
-                                      t * (chords[size_t(i)].end - chords[size_t(i)].start);
+                const glm::dvec3 at =
+                    chords[size_t(i)].start + t * (chords[size_t(i)].end - chords[size_t(i)].start);
                 const double d = std::hypot(at.x - hint->x(), at.y - hint->y());
                 if (d < best) {
                     best = d;

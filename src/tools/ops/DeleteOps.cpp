@@ -60,8 +60,8 @@ public:
                     continue;
                 }
                 take(dependentId);
-                auto *chain = qobject_cast<LightingAccessory *>(m_document->findObject(
-                    connection->fromObject().targetId()));
+                auto *chain = qobject_cast<LightingAccessory *>(
+                    m_document->findObject(connection->fromObject().targetId()));
                 if (connection->connectionType().value() == QLatin1String("hanging") &&
                     connection->toObject().targetId() == id && chain &&
                     chain->attachParent().targetId() == id) {

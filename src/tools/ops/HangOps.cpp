@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tavrin::Ops {
 
@@ -27,8 +28,22 @@ RigDropTarget targetOf(const ChordSnap &snap)
     return target;
 }
 
-bool snapMemberHeld(Document *document, const ChordSnap &snap)
+// A snap from a script may carry anything: it must name a member of the document and hold
+// only finite numbers, or nothing would stop NaN reaching the file.
+bool snapUsable(Document *document, const ChordSnap &snap,
+                const std::optional<glm::dvec3> &offset = std::nullopt)
 {
+    const double values[] = {snap.point.x(),  snap.point.y(),    snap.height,
+                             snap.offsetAlong, snap.sectionLateral, snap.sectionVertical};
+    for (const double value : values) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    if (offset && !(std::isfinite(offset->x) && std::isfinite(offset->y) &&
+                    std::isfinite(offset->z))) {
+        return false;
+    }
     return qobject_cast<RigMemberObject *>(document->findObject(snap.memberId)) != nullptr;
 }
 
@@ -48,10 +63,10 @@ std::optional<HangInfo> infoOf(Document *document, Connection *connection)
     if (connection->connectionType().value() != QLatin1String("hanging")) {
         return std::nullopt;
     }
-    auto *hung = qobject_cast<SceneObject *>(
-        document->findObject(connection->fromObject().targetId()));
-    auto *member = qobject_cast<RigMemberObject *>(
-        document->findObject(connection->toObject().targetId()));
+    auto *hung =
+        qobject_cast<SceneObject *>(document->findObject(connection->fromObject().targetId()));
+    auto *member =
+        qobject_cast<RigMemberObject *>(document->findObject(connection->toObject().targetId()));
     if (!hung || !member) {
         return std::nullopt;
     }
@@ -80,7 +95,7 @@ RigMemberObject *linkedMember(const RigMemberObject *member, int face)
 bool hang(Document *document, SceneObject *object, const ChordSnap &snap, bool lift,
           const std::optional<glm::dvec3> &hangOffset)
 {
-    if (!document || !object || !snapMemberHeld(document, snap)) {
+    if (!document || !object || !snapUsable(document, snap, hangOffset)) {
         return false;
     }
     OperationTransaction transaction(document, QStringLiteral("Hang on Truss"));
@@ -100,7 +115,7 @@ bool hang(Document *document, SceneObject *object, const ChordSnap &snap, bool l
 
 bool hangAt(Document *document, SceneObject *object, const ChordSnap &snap)
 {
-    if (!document || !object || !snapMemberHeld(document, snap)) {
+    if (!document || !object || !snapUsable(document, snap)) {
         return false;
     }
     OperationTransaction transaction(document, QStringLiteral("Hang on Truss"));
@@ -126,8 +141,8 @@ bool unhang(Document *document, SceneObject *object)
     OperationTransaction transaction(document, QStringLiteral("Unhang"));
     RigDropTarget free;
     // The hang point itself, so the object keeps its world pose as it leaves the rig.
-    free.position = glm::dvec3(carrier->worldMatrix() *
-                               glm::dvec4(hangs.front()->fromPoint().value(), 1.0));
+    free.position =
+        glm::dvec3(carrier->worldMatrix() * glm::dvec4(hangs.front()->fromPoint().value(), 1.0));
     if (auto *device = qobject_cast<LightingDevice *>(object)) {
         device->moveRigConnectionPoint(0, free, true);
     } else {
@@ -185,8 +200,8 @@ QList<SpanPiece> orderedSpan(Document *document, RigMemberObject *member)
     while (next && !endsSpan(next) && !visited.contains(next)) {
         visited.insert(next);
         first = next;
-        RigMemberObject *exit = linkedMember(next, 0) == came ? linkedMember(next, 1)
-                                                              : linkedMember(next, 0);
+        RigMemberObject *exit =
+            linkedMember(next, 0) == came ? linkedMember(next, 1) : linkedMember(next, 0);
         came = next;
         next = exit;
     }
@@ -211,7 +226,7 @@ QList<SpanPiece> orderedSpan(Document *document, RigMemberObject *member)
 bool spanLocate(const QList<SpanPiece> &span, double distance, RigMemberObject **member,
                 double *fraction)
 {
-    if (span.isEmpty()) {
+    if (span.isEmpty() || !std::isfinite(distance)) {
         return false;
     }
     qsizetype index = span.size() - 1;

@@ -42,7 +42,7 @@ struct SpanPiece
 // Hangs the object on the snapped chord. A lighting device is lifted onto the chord by its
 // hang point (lift) or hung through its mount (then it hangs, no longer stands upright); any
 // other object is attached as it is, at the given hang offset. False for a null document or
-// object and a snap whose member the document does not hold.
+// object, a snap whose member the document does not hold, and non-finite values.
 bool hang(Document *document, SceneObject *object, const ChordSnap &snap, bool lift,
           const std::optional<glm::dvec3> &hangOffset = std::nullopt);
 // Moves (or first makes) the object's hang onto the snapped chord position, moving it there.
@@ -58,7 +58,8 @@ QList<HangInfo> hungOn(Document *document, RigMemberObject *member);
 // junction or a truss accessory that is not in line is a span by itself.
 QList<SpanPiece> orderedSpan(Document *document, RigMemberObject *member);
 // The piece and the fraction (from that member's start face) at a distance along the span; an
-// accessory hands the point to a neighbouring truss. False for an empty span.
+// accessory hands the point to a neighbouring truss. False for an empty span or a distance
+// that is not finite.
 bool spanLocate(const QList<SpanPiece> &span, double distance, RigMemberObject **member,
                 double *fraction);
 

@@ -97,9 +97,9 @@ HungTurnLanding capturedLanding(const HungTurnBaseline &b)
     return landing;
 }
 
-HungTurnLanding planHungLanding(const HungTurnBaseline &b, const glm::dmat3 &r,
-                                const glm::dmat4 &m, const std::optional<glm::dvec3> &pivot,
-                                RigMemberCache *cache, bool inPlace)
+HungTurnLanding planHungLanding(const HungTurnBaseline &b, const glm::dmat3 &r, const glm::dmat4 &m,
+                                const std::optional<glm::dvec3> &pivot, RigMemberCache *cache,
+                                bool inPlace)
 {
     if (!b.fixture || !b.host) {
         return capturedLanding(b);
@@ -143,9 +143,9 @@ HungTurnLanding planHungLanding(const HungTurnBaseline &b, const glm::dmat3 &r,
         const RigDropResolution res =
             resolveRigDrop(apply(m, h0), document, *planCache, RigPointRole::HangPoint,
                            b.fixture->id(), false, -1);
-        auto *found = document ? qobject_cast<SceneObject *>(
-                                     document->findObject(res.target.hostId))
-                               : nullptr;
+        auto *found = document
+                          ? qobject_cast<SceneObject *>(document->findObject(res.target.hostId))
+                          : nullptr;
         l.target = res.target;
         l.chord = res.chord;
         if (found && found == b.host) {
@@ -155,8 +155,8 @@ HungTurnLanding planHungLanding(const HungTurnBaseline &b, const glm::dmat3 &r,
             const double columnLength = glm::length(column);
             const bool horizontal = columnLength > kLengthThreshold &&
                                     std::abs(column.z) / columnLength < kHorizontalMember;
-            const bool otherChord = std::abs(hp.y - hh.y) >= kChordChange ||
-                                    std::abs(hp.z - hh.z) >= kChordChange;
+            const bool otherChord =
+                std::abs(hp.y - hh.y) >= kChordChange || std::abs(hp.z - hh.z) >= kChordChange;
             if (!direct && otherChord && !horizontal) {
                 g = chordHangTwist(b.host, hp);
             }
@@ -430,7 +430,8 @@ void applyHungTurn(const HungTurnBaseline &b, const HungTurnLanding &l, bool rea
     if (l.kind == HungTurnLanding::OtherMember || l.kind == HungTurnLanding::Free) {
         b.fixture->moveRigConnectionPoint(0, l.target, true);
     } else if (l.kind == HungTurnLanding::SameMember) {
-        SceneObject *mover = b.hungDirect ? static_cast<SceneObject *>(b.fixture.data()) : b.mover.data();
+        SceneObject *mover =
+            b.hungDirect ? static_cast<SceneObject *>(b.fixture.data()) : b.mover.data();
         const std::vector<Connection *> hangs = hangingConnectionsOf(document, mover);
         if (!hangs.empty()) {
             hangs.front()->toPoint().setValue(l.target.landing);

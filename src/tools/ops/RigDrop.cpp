@@ -41,9 +41,9 @@ std::optional<ChordKeep> keepOf(Document *document, LightingDevice *device, doub
 
 } // namespace
 
-RigDropResolution resolveRigDrop(const glm::dvec3 &point, Document *document,
-                                 RigMemberCache &cache, RigPointRole role,
-                                 const UniqueId &draggedId, bool hoistChain, int memberEnd)
+RigDropResolution resolveRigDrop(const glm::dvec3 &point, Document *document, RigMemberCache &cache,
+                                 RigPointRole role, const UniqueId &draggedId, bool hoistChain,
+                                 int memberEnd)
 {
     RigDropResolution result;
     result.target.position = point;

@@ -30,8 +30,8 @@ struct RigDropResolution
 // point of a lighting device searches the lower chords and keeps to the member and chord it
 // hangs on; any other object searches the bottom chords. Without a host the target holds the
 // queried point.
-RigDropResolution resolveRigDrop(const glm::dvec3 &point, Document *document,
-                                 RigMemberCache &cache, RigPointRole role,
-                                 const UniqueId &draggedId, bool hoistChain, int memberEnd);
+RigDropResolution resolveRigDrop(const glm::dvec3 &point, Document *document, RigMemberCache &cache,
+                                 RigPointRole role, const UniqueId &draggedId, bool hoistChain,
+                                 int memberEnd);
 
 } // namespace Tavrin

@@ -31,8 +31,8 @@ RigMemberCache *RigMemberCache::documentCache(Document *document)
     if (!document || QThread::currentThread() != document->thread()) {
         return nullptr;
     }
-    auto *cache = document->findChild<RigMemberCache *>(kDocumentCacheName,
-                                                        Qt::FindDirectChildrenOnly);
+    auto *cache =
+        document->findChild<RigMemberCache *>(kDocumentCacheName, Qt::FindDirectChildrenOnly);
     if (!cache) {
         cache = new RigMemberCache(document);
         cache->setObjectName(kDocumentCacheName);

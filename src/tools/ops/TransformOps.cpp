@@ -113,8 +113,9 @@ glm::dvec3 assignedFactors(const SceneObject *object, const glm::dvec3 &factors)
 
 QString undoText(const char *name, TransformSpace space)
 {
-    return space == TransformSpace::Local ? QStringLiteral("Transform %1 (Local)").arg(QLatin1String(name))
-                                          : QStringLiteral("Transform %1").arg(QLatin1String(name));
+    return space == TransformSpace::Local
+               ? QStringLiteral("Transform %1 (Local)").arg(QLatin1String(name))
+               : QStringLiteral("Transform %1").arg(QLatin1String(name));
 }
 
 } // namespace
@@ -153,8 +154,8 @@ SceneObject *transformMover(SceneObject *root)
     return root;
 }
 
-bool translate(Document *document, const QList<DocumentObject *> &objects,
-               const glm::dvec3 &offset, TransformSpace space)
+bool translate(Document *document, const QList<DocumentObject *> &objects, const glm::dvec3 &offset,
+               TransformSpace space)
 {
     if (!document || !finite(offset)) {
         return false;
@@ -258,8 +259,8 @@ bool rotate(Document *document, const QList<DocumentObject *> &objects, const gl
 bool scale(Document *document, const QList<DocumentObject *> &objects, const glm::dvec3 &factors,
            TransformSpace space, const std::optional<glm::dvec3> &pivot)
 {
-    if (!document || !finite(factors) || factors.x <= 0.0 || factors.y <= 0.0 ||
-        factors.z <= 0.0 || (pivot && !finite(*pivot))) {
+    if (!document || !finite(factors) || factors.x <= 0.0 || factors.y <= 0.0 || factors.z <= 0.0 ||
+        (pivot && !finite(*pivot))) {
         return false;
     }
     const QList<SceneObject *> roots = selectionRoots(objects, RootChain::RigHosts);
@@ -275,7 +276,8 @@ bool scale(Document *document, const QList<DocumentObject *> &objects, const glm
             continue;
         }
         const glm::dvec3 base = mover->baselineWorldLocation(mover->localTransform());
-        setLocationIfChanged(mover, mover->worldPointToParentLocal(centre + (base - centre) * factors));
+        setLocationIfChanged(mover,
+                             mover->worldPointToParentLocal(centre + (base - centre) * factors));
         mover->scale().setValue(mover->scale().value() * assignedFactors(mover, factors));
     }
     transaction.commit();

@@ -35,8 +35,8 @@ QList<SceneObject *> selectionRoots(const QList<DocumentObject *> &objects, Root
 // else the root itself.
 SceneObject *transformMover(SceneObject *root);
 
-bool translate(Document *document, const QList<DocumentObject *> &objects,
-               const glm::dvec3 &offset, TransformSpace space);
+bool translate(Document *document, const QList<DocumentObject *> &objects, const glm::dvec3 &offset,
+               TransformSpace space);
 // Euler angles in radians (Transform3D order). Without a pivot, World turns about the mean of
 // the roots' world locations taken before anything moves.
 bool rotate(Document *document, const QList<DocumentObject *> &objects, const glm::dvec3 &euler,

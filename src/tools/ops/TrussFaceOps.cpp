@@ -43,7 +43,8 @@ bool accessoryWithoutFreeFace(Document *document, const RigMemberObject *member)
     return member->isAccessory() && freeConnectionFacesInSpan(document, member->id()).empty();
 }
 
-double rayPointDistance(const glm::dvec3 &o, const glm::dvec3 &u, const glm::dvec3 &p, double *along)
+double rayPointDistance(const glm::dvec3 &o, const glm::dvec3 &u, const glm::dvec3 &p,
+                        double *along)
 {
     const double t = std::max(0.0, glm::dot(p - o, u));
     if (along) {
@@ -81,9 +82,9 @@ double raySegmentDistance(const glm::dvec3 &o, const glm::dvec3 &u, const glm::d
 // The faces of the winning member's span tried against the piece points: the best joinable
 // face, and the nearest refusal's text.
 template <class Better>
-std::optional<ConnectionFace> chooseFace(Document *document, const std::vector<ConnectionFace> &faces,
-                                         const QList<TrussConnectionPoint> *pieceFaces,
-                                         QString *errorText, Better better)
+std::optional<ConnectionFace>
+chooseFace(Document *document, const std::vector<ConnectionFace> &faces,
+           const QList<TrussConnectionPoint> *pieceFaces, QString *errorText, Better better)
 {
     std::optional<ConnectionFace> best;
     std::optional<ConnectionFace> refused;
@@ -99,8 +100,8 @@ std::optional<ConnectionFace> chooseFace(Document *document, const std::vector<C
             continue;
         }
         QString text;
-        const int joins = pieceJoinFace(*pieceFaces, RigMemberObject::connectionPointOf(document, face),
-                                        0, &text);
+        const int joins = pieceJoinFace(
+            *pieceFaces, RigMemberObject::connectionPointOf(document, face), 0, &text);
         if (joins < 0) {
             if (!refused || better(face, *refused)) {
                 refused = face;
@@ -186,10 +187,11 @@ std::optional<ConnectionFace> findTrussSnapFace(Document *document, const QPoint
                       });
 }
 
-std::optional<ConnectionFace> findTrussSnapFaceAlongRay(
-    Document *document, const glm::dvec3 &origin, const glm::dvec3 &direction, double pickScale,
-    RigMemberCache &cache, const QList<TrussConnectionPoint> *pieceFaces, QString *errorText,
-    const std::optional<UniqueId> &excluded)
+std::optional<ConnectionFace>
+findTrussSnapFaceAlongRay(Document *document, const glm::dvec3 &origin, const glm::dvec3 &direction,
+                          double pickScale, RigMemberCache &cache,
+                          const QList<TrussConnectionPoint> *pieceFaces, QString *errorText,
+                          const std::optional<UniqueId> &excluded)
 {
     const double length = glm::length(direction);
     if (!document || !(length >= 1e-12)) {
@@ -219,8 +221,8 @@ std::optional<ConnectionFace> findTrussSnapFaceAlongRay(
                 along = t;
             }
         }
-        const bool better = score < bestScore - 1e-9 ||
-                            (std::abs(score - bestScore) <= 1e-9 && along < bestAlong);
+        const bool better =
+            score < bestScore - 1e-9 || (std::abs(score - bestScore) <= 1e-9 && along < bestAlong);
         if (score < 1.0 && better && !accessoryWithoutFreeFace(document, member)) {
             winner = member;
             bestScore = score;
@@ -275,8 +277,8 @@ MemberEndSnap resolveMemberEnd(Document *document, const QPointF &point, RigMemb
             centre += corner;
         }
         centre /= double(chord->outline.size());
-        const double side = n.x() * (chord->point.x() - centre.x()) +
-                            n.y() * (chord->point.y() - centre.y());
+        const double side =
+            n.x() * (chord->point.x() - centre.x()) + n.y() * (chord->point.y() - centre.y());
         if (std::abs(side) > 1e-6) {
             result.point += (side > 0.0 ? 1.0 : -1.0) * chord->chordRadius * n;
         }

@@ -44,10 +44,10 @@ int pieceJoinFace(const QList<TrussConnectionPoint> &points, const TrussConnecti
 // The free face of the nearest truss in reach (half its width plus 0.5 m) that a placement at
 // the plan point addresses, searched over that truss's whole span; with piece points only
 // faces the piece can join, and the nearest refusal's text when none can.
-std::optional<ConnectionFace> findTrussSnapFace(Document *document, const QPointF &point,
-                                                RigMemberCache &cache,
-                                                const QList<TrussConnectionPoint> *pieceFaces = nullptr,
-                                                QString *errorText = nullptr);
+std::optional<ConnectionFace>
+findTrussSnapFace(Document *document, const QPointF &point, RigMemberCache &cache,
+                  const QList<TrussConnectionPoint> *pieceFaces = nullptr,
+                  QString *errorText = nullptr);
 // The same for a 3D pick ray; the excluded member is never hit.
 std::optional<ConnectionFace> findTrussSnapFaceAlongRay(
     Document *document, const glm::dvec3 &origin, const glm::dvec3 &direction, double pickScale,

@@ -139,8 +139,8 @@ double presetLength(const SchemaPreset &preset, double given)
 
 SchemaPreset TrussProfile::toPreset() const
 {
-    static const char *const names[] = {"Square", "Triangular", "Flat", "Circular", "Ladder",
-                                        "Single Tube"};
+    static const char *const names[] = {"Square",   "Triangular", "Flat",
+                                        "Circular", "Ladder",     "Single Tube"};
     SchemaPreset preset;
     preset.type = kStraightTruss;
     preset.name = name;
@@ -155,8 +155,7 @@ SchemaPreset TrussProfile::toPreset() const
 
 RigMemberObject *placeTruss(Document *document, const SchemaPreset &preset, double length,
                             const std::optional<ConnectionFace> &target, const QPointF &point,
-                            double z, bool overlapConnections, double rotation,
-                            QString *errorText)
+                            double z, bool overlapConnections, double rotation, QString *errorText)
 {
     if (!document || !std::isfinite(length) || !finite(point) || !std::isfinite(z) ||
         !std::isfinite(rotation)) {
@@ -396,8 +395,8 @@ void createArcEndConnections(RigMemberObject *member, Document *document)
                     glm::dot(candidate.normal, face.normal) > -0.999) {
                     continue;
                 }
-                const TrussJoin join = RigMemberObject::joinResolution(
-                    member, face.faceIndex, other, candidate.faceIndex);
+                const TrussJoin join = RigMemberObject::joinResolution(member, face.faceIndex,
+                                                                       other, candidate.faceIndex);
                 if (join.kind == TrussJoin::Refused) {
                     continue;
                 }

@@ -20,8 +20,7 @@ using namespace Tavrin;
 
 namespace {
 
-template <class T>
-T *member(Document &doc, SceneGroup *group)
+template <class T> T *member(Document &doc, SceneGroup *group)
 {
     auto *object = doc.addObject<T>();
     group->children().addLink(object);

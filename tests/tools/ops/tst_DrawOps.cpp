@@ -10,9 +10,9 @@
 #include "scene/objects/2d/EllipseObject.h"
 #include "scene/objects/2d/LineObject.h"
 #include "scene/objects/2d/PolylineObject.h"
+#include "scene/objects/2d/RectangleObject.h"
 #include "scene/objects/2d/TextObject.h"
 #include "scene/objects/other/SceneGroup.h"
-#include "scene/objects/2d/RectangleObject.h"
 #include "tools/ops/DrawOps.h"
 #include "tools/ops/OperationTransaction.h"
 #include "tools/ops/PointCompare.h"
@@ -238,8 +238,7 @@ void tst_DrawOps::shapeGeometry()
     PolylineObject *polyline =
         Ops::drawPolyline(&doc, {QPointF(0, 0), QPointF(10, 0), QPointF(10, 6)}, true);
     QCOMPARE(polyline->location().value(), v(5, 3));
-    QCOMPARE(polyline->points().value(),
-             (std::vector<glm::dvec3>{v(-5, -3), v(5, -3), v(5, 3)}));
+    QCOMPARE(polyline->points().value(), (std::vector<glm::dvec3>{v(-5, -3), v(5, -3), v(5, 3)}));
     QCOMPARE(polyline->appearance().isClosed().value(), true);
     QCOMPARE(quint32(polyline->appearance().strokeColor().value()), 0xff445566u);
 

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using namespace Tavrin;
 
 namespace {
@@ -50,6 +52,12 @@ void tst_HangOps::hangAndUnhang()
     ChordSnap missing = snap;
     missing.memberId = UniqueId();
     QVERIFY(!Ops::hang(&doc, device, missing, false));
+    ChordSnap nan = snap;
+    nan.offsetAlong = std::numeric_limits<double>::quiet_NaN();
+    QVERIFY(!Ops::hang(&doc, device, nan, false));
+    QVERIFY(!Ops::hangAt(&doc, device, nan));
+    QVERIFY(!Ops::hang(&doc, device, snap, false,
+                       glm::dvec3(std::numeric_limits<double>::infinity(), 0, 0)));
     QVERIFY(doc.undoStackNames().isEmpty());
 
     QVERIFY(Ops::hang(&doc, device, snap, false));
@@ -147,6 +155,7 @@ void tst_HangOps::spanLocate()
     QVERIFY(Ops::spanLocate(span, 99999, &member, &fraction));
     QCOMPARE(fraction, 1.0);
     QVERIFY(!Ops::spanLocate({}, 0, &member, &fraction));
+    QVERIFY(!Ops::spanLocate(span, std::numeric_limits<double>::quiet_NaN(), &member, &fraction));
 }
 
 QTEST_GUILESS_MAIN(tst_HangOps)

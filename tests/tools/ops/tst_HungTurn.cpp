@@ -6,8 +6,8 @@
 #include "OpsTestSupport.h"
 #include "RigTestSupport.h"
 #include "core/Document.h"
-#include "tools/ops/HungTurn.h"
 #include "scene/objects/other/LightingAccessory.h"
+#include "tools/ops/HungTurn.h"
 #include "tools/ops/MirrorOps.h"
 #include "tools/ops/TransformOps.h"
 
@@ -117,12 +117,14 @@ void tst_HungTurn::farPivotLandings_data()
     // Exactly at reach (2000) the point stays; a half turn about a pivot on the chord line
     // beyond it carries the point along the same chord.
     QTest::newRow("at reach") << glm::dvec3(2000, -1500, 0) << kPi
-                              << int(Ops::HungTurnLanding::SameMember) << glm::dvec3(0, -1500, 48500);
+                              << int(Ops::HungTurnLanding::SameMember)
+                              << glm::dvec3(0, -1500, 48500);
     QTest::newRow("same member") << glm::dvec3(3000, -1500, 0) << kPi
                                  << int(Ops::HungTurnLanding::SameMember)
                                  << glm::dvec3(6000, -1500, 48500);
     // About a pivot between the trusses the point lands on the other one.
-    QTest::newRow("other member") << glm::dvec3(0, 13500, 0) << kPi << int(Ops::HungTurnLanding::OtherMember)
+    QTest::newRow("other member") << glm::dvec3(0, 13500, 0) << kPi
+                                  << int(Ops::HungTurnLanding::OtherMember)
                                   << glm::dvec3(0, 28500, 48500);
     QTest::newRow("floor") << glm::dvec3(0, 6000, 0) << kPi << int(Ops::HungTurnLanding::Free)
                            << glm::dvec3(0, 13500, 0);
@@ -141,9 +143,9 @@ void tst_HungTurn::farPivotLandings()
     doc.commitTransaction();
     QVERIFY(Ops::turnHungFixture(device, turnZ(angle), pivot, nullptr, false));
     Connection *hang = OpsTest::firstHang(doc, device);
-    RigMemberObject *expectedHost = kind == Ops::HungTurnLanding::SameMember  ? first
+    RigMemberObject *expectedHost = kind == Ops::HungTurnLanding::SameMember    ? first
                                     : kind == Ops::HungTurnLanding::OtherMember ? second
-                                                                                 : nullptr;
+                                                                                : nullptr;
     QCOMPARE(hang ? hang->toObject().target() : nullptr, expectedHost);
     QVERIFY(OpsTest::near(device->worldTransform().location, world));
     QCOMPARE(device->standUpright().value(), kind == Ops::HungTurnLanding::Free);
@@ -155,8 +157,8 @@ void tst_HungTurn::tinyTurnNeverResolves()
     RigMemberObject *truss = OpsTest::addTruss(doc, {0, 0, 50000});
     LightingDevice *device = OpsTest::addHungDevice(doc, truss, 0.5);
     const auto baseline = Ops::captureHungTurn(device);
-    const Ops::HungTurnLanding landing = Ops::planHungTurn(
-        *baseline, turnZ(1e-10), glm::dvec3(900000, 0, 0), nullptr, false);
+    const Ops::HungTurnLanding landing =
+        Ops::planHungTurn(*baseline, turnZ(1e-10), glm::dvec3(900000, 0, 0), nullptr, false);
     QCOMPARE(landing.kind, int(Ops::HungTurnLanding::InPlace));
 }
 
@@ -167,13 +169,13 @@ void tst_HungTurn::mirrorAcrossItsMember()
     LightingDevice *device = OpsTest::addHungDevice(doc, truss, 0.75);
     const auto baseline = Ops::captureHungTurn(device);
     // A plane across the truss through x = 0: the hang point (5000) goes to -5000, still on it.
-    const Ops::HungTurnLanding across = Ops::planHungMirror(
-        *baseline, Ops::reflectionMatrix({0, 0, 0}, {1, 0, 0}), nullptr);
+    const Ops::HungTurnLanding across =
+        Ops::planHungMirror(*baseline, Ops::reflectionMatrix({0, 0, 0}, {1, 0, 0}), nullptr);
     QCOMPARE(across.kind, int(Ops::HungTurnLanding::SameMember));
     QVERIFY(OpsTest::near(across.target.position, {-5000, -1500, 48500}));
     // A plane along the truss, far away: carried unreflected, and here onto the floor.
-    const Ops::HungTurnLanding along = Ops::planHungMirror(
-        *baseline, Ops::reflectionMatrix({0, 10000, 0}, {0, 1, 0}), nullptr);
+    const Ops::HungTurnLanding along =
+        Ops::planHungMirror(*baseline, Ops::reflectionMatrix({0, 10000, 0}, {0, 1, 0}), nullptr);
     QCOMPARE(along.kind, int(Ops::HungTurnLanding::Free));
 }
 
@@ -245,10 +247,9 @@ void tst_HungTurn::bracketFacesForwardOrBack()
     const auto baseline = Ops::captureHungTurn(device);
     QVERIFY(baseline->bracketMount);
     const glm::dvec3 pivot = baseline->hangWorld;
-    Ops::applyHungTurn(*baseline,
-                       Ops::planHungTurn(*baseline, turnZ(degrees * kPi / 180.0), pivot, nullptr,
-                                         false),
-                       true);
+    Ops::applyHungTurn(
+        *baseline,
+        Ops::planHungTurn(*baseline, turnZ(degrees * kPi / 180.0), pivot, nullptr, false), true);
     QCOMPARE(device->rotation().value().z, facing);
 }
 

@@ -56,9 +56,8 @@ void tst_RigSnap::cacheTracksMembersOnly()
     QCOMPARE(cache->members(&doc), std::vector<RigMemberObject *>{a});
 
     // Off the document's thread there is no cache.
-    RigMemberCache *fromWorker = QtConcurrent::run([&doc] {
-                                     return RigMemberCache::documentCache(&doc);
-                                 }).result();
+    RigMemberCache *fromWorker =
+        QtConcurrent::run([&doc] { return RigMemberCache::documentCache(&doc); }).result();
     QVERIFY(!fromWorker);
 }
 
@@ -158,9 +157,8 @@ void tst_RigSnap::rigDropOfHungFixture()
     LightingDevice *device = OpsTest::addHungDevice(doc, first, 0.5);
     RigMemberCache cache;
 
-    const RigDropResolution other =
-        resolveRigDrop({2000, 28600, 48500}, &doc, cache, RigPointRole::HangPoint, device->id(),
-                       false, -1);
+    const RigDropResolution other = resolveRigDrop(
+        {2000, 28600, 48500}, &doc, cache, RigPointRole::HangPoint, device->id(), false, -1);
     QCOMPARE(other.target.hostId, second->id());
     QVERIFY(OpsTest::near(other.target.landing, {2000, -1500, -1500}));
     QVERIFY(other.chord);
@@ -184,16 +182,16 @@ void tst_RigSnap::rigDropOfMemberEnd()
     QCOMPARE(near.target.hostId, fixed->id());
     QCOMPARE(near.target.faceIndex, 1);
     QCOMPARE(near.target.position, glm::dvec3(10000, 0, 0));
-    const RigDropResolution atLimit = resolveRigDrop({10000, 3000, 0}, &doc, cache,
-                                                     RigPointRole::MemberEnd, dragged->id(), false, 0);
+    const RigDropResolution atLimit = resolveRigDrop(
+        {10000, 3000, 0}, &doc, cache, RigPointRole::MemberEnd, dragged->id(), false, 0);
     QVERIFY(atLimit.target.hostId.isNull());
 
     // Both male: the nearest refusal is the message, and nothing is landed on.
     const QString males = QStringLiteral(R"([{"endType":"Male"},{"endType":"Male"}])");
     OpsTest::addLeaf(fixed->planEquipment(), QStringLiteral("connectionPoints"), males);
     OpsTest::addLeaf(dragged->planEquipment(), QStringLiteral("connectionPoints"), males);
-    const RigDropResolution refused = resolveRigDrop({10000, 100, 0}, &doc, cache,
-                                                     RigPointRole::MemberEnd, dragged->id(), false, 0);
+    const RigDropResolution refused = resolveRigDrop(
+        {10000, 100, 0}, &doc, cache, RigPointRole::MemberEnd, dragged->id(), false, 0);
     QVERIFY(refused.target.hostId.isNull());
     QCOMPARE(refused.message, QStringLiteral("These truss ends don't mate: both are male."));
 }

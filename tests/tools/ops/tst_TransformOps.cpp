@@ -115,7 +115,7 @@ void tst_TransformOps::refusalsTouchNothing()
     int finishes = 0;
     doc.holdTransaction([&](Document::HeldInterrupt) { ++finishes; });
     const auto list = listOf({line});
-    const bool done = operation == 0   ? Ops::translate(&doc, list, value, Ops::TransformSpace::World)
+    const bool done = operation == 0 ? Ops::translate(&doc, list, value, Ops::TransformSpace::World)
                       : operation == 1 ? Ops::rotate(&doc, list, value, Ops::TransformSpace::World)
                                        : Ops::scale(&doc, list, value, Ops::TransformSpace::World);
     QVERIFY(!done);
@@ -135,8 +135,8 @@ void tst_TransformOps::translateSpaces()
     auto *top = doc.addObject<LineObject>();
     top->location().setValue({5, 5, 0});
 
-    QVERIFY(Ops::translate(&doc, listOf({top, child, top}), {100, 0, 0},
-                           Ops::TransformSpace::Local));
+    QVERIFY(
+        Ops::translate(&doc, listOf({top, child, top}), {100, 0, 0}, Ops::TransformSpace::Local));
     QCOMPARE(top->location().value(), glm::dvec3(105, 5, 0));
     QCOMPARE(child->location().value(), glm::dvec3(100, 0, 0)); // in its parent's axes
 
@@ -177,8 +177,8 @@ void tst_TransformOps::scaleAssignsNearestAxes()
     auto *turned = doc.addObject<LineObject>();
     turned->rotation().setValue({0, 0, kHalfPi});
     turned->location().setValue({100, 0, 0});
-    QVERIFY(Ops::scale(&doc, listOf({turned}), {2, 1, 1}, Ops::TransformSpace::World,
-                       glm::dvec3(0.0)));
+    QVERIFY(
+        Ops::scale(&doc, listOf({turned}), {2, 1, 1}, Ops::TransformSpace::World, glm::dvec3(0.0)));
     QVERIFY(OpsTest::near(turned->scale().value(), {1, 2, 1}));
     QVERIFY(OpsTest::near(turned->location().value(), {200, 0, 0}));
 
@@ -192,7 +192,8 @@ void tst_TransformOps::hungFixturesReland_data()
     QTest::addColumn<glm::dvec3>("offset");
     QTest::addColumn<int>("host"); // 0 the same truss, 1 the other, 2 none
     QTest::addColumn<glm::dvec3>("world");
-    QTest::newRow("along its truss") << glm::dvec3(3000, 0, 0) << 0 << glm::dvec3(3000, -1500, 48500);
+    QTest::newRow("along its truss")
+        << glm::dvec3(3000, 0, 0) << 0 << glm::dvec3(3000, -1500, 48500);
     QTest::newRow("onto the other truss")
         << glm::dvec3(1000, 30200, 0) << 1 << glm::dvec3(1000, 28500, 48500);
     QTest::newRow("off the rig") << glm::dvec3(0, 15000, 0) << 2 << glm::dvec3(0, 13500, 0);
@@ -227,8 +228,8 @@ void tst_TransformOps::trussCarriesItsFixture()
     RigMemberObject *truss = OpsTest::addTruss(doc, {0, 0, 50000});
     LightingDevice *device = OpsTest::addHungDevice(doc, truss, 0.25);
     const glm::dvec3 before = device->worldTransform().location;
-    QVERIFY(Ops::translate(&doc, listOf({truss, device}), {0, 7000, 0},
-                           Ops::TransformSpace::World));
+    QVERIFY(
+        Ops::translate(&doc, listOf({truss, device}), {0, 7000, 0}, Ops::TransformSpace::World));
     QVERIFY(OpsTest::near(device->worldTransform().location, before + glm::dvec3(0, 7000, 0)));
     QCOMPARE(OpsTest::firstHang(doc, device)->toObject().target(), truss);
 }

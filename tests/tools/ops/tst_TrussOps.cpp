@@ -89,7 +89,8 @@ void tst_TrussOps::pieceJoinFace_data()
         << QList<TrussConnectionPoint>{point(E::Male), point(E::Male)}
         << point(E::Male, QStringLiteral("Spigot"), E::Female) << 0 << 0 << false;
     QTest::newRow("direct fit beats the preferred coupler")
-        << QList<TrussConnectionPoint>{point(E::Female), point(E::Male, QStringLiteral("S"), E::Female)}
+        << QList<TrussConnectionPoint>{point(E::Female),
+                                       point(E::Male, QStringLiteral("S"), E::Female)}
         << point(E::Male) << 1 << 0 << false;
     QTest::newRow("preferred clamped to the last face")
         << QList<TrussConnectionPoint>{point(E::Female), point(E::Female)} << point(E::Male) << 5
@@ -125,7 +126,8 @@ void tst_TrussOps::snapFaces()
     // Out of reach (5000 + half the width).
     QVERIFY(!Ops::findTrussSnapFace(&doc, QPointF(0, 6501), cache));
     // A ray down onto the second piece's far end.
-    const auto hit = Ops::findTrussSnapFaceAlongRay(&doc, {30000, 0, 90000}, {0, 0, -1}, 1.0, cache);
+    const auto hit =
+        Ops::findTrussSnapFaceAlongRay(&doc, {30000, 0, 90000}, {0, 0, -1}, 1.0, cache);
     QVERIFY(hit);
     QCOMPARE(hit->memberId, b->id());
     QCOMPARE(hit->faceIndex, 1);
@@ -157,8 +159,8 @@ void tst_TrussOps::memberEnd()
 void tst_TrussOps::placeFreeAndOnFaces()
 {
     Document doc;
-    RigMemberObject *free = Ops::placeTruss(&doc, truss(), 0, std::nullopt, QPointF(100, 200),
-                                            3000, false, 0.5);
+    RigMemberObject *free =
+        Ops::placeTruss(&doc, truss(), 0, std::nullopt, QPointF(100, 200), 3000, false, 0.5);
     QVERIFY(free);
     QCOMPARE(free->memberLength(), 20000.0);
     QCOMPARE(free->location().value(), glm::dvec3(100, 200, 3000));
@@ -167,8 +169,7 @@ void tst_TrussOps::placeFreeAndOnFaces()
 
     RigMemberObject *host = OpsTest::addTruss(doc, {-5000, 0, 6000}, 0.0, 20000);
     const ConnectionFace end = host->connectionFaces().at(1);
-    RigMemberObject *butted =
-        Ops::placeTruss(&doc, truss(30000), 0, end, QPointF(), 0, false, 0);
+    RigMemberObject *butted = Ops::placeTruss(&doc, truss(30000), 0, end, QPointF(), 0, false, 0);
     QVERIFY(butted);
     QVERIFY(OpsTest::near(butted->location().value(), {5000 + 15000, 0, 6000}));
     QCOMPARE(butted->faceConnection(0)->target(), host);
@@ -213,22 +214,22 @@ void tst_TrussOps::placeVertical()
 void tst_TrussOps::placeBetween()
 {
     Document doc;
-    QVERIFY(!Ops::placeTrussBetween(&doc, nullptr, QPointF(0, 0), QPointF(0, 0.5), 0,
-                                    std::nullopt, std::nullopt, false));
+    QVERIFY(!Ops::placeTrussBetween(&doc, nullptr, QPointF(0, 0), QPointF(0, 0.5), 0, std::nullopt,
+                                    std::nullopt, false));
     QVERIFY(doc.undoStackNames().isEmpty());
-    RigMemberObject *span = Ops::placeTrussBetween(&doc, nullptr, QPointF(0, 0),
-                                                   QPointF(30000, 0), 4000, std::nullopt,
-                                                   std::nullopt, false);
+    RigMemberObject *span = Ops::placeTrussBetween(&doc, nullptr, QPointF(0, 0), QPointF(30000, 0),
+                                                   4000, std::nullopt, std::nullopt, false);
     QVERIFY(span);
     QCOMPARE(span->memberLength(), 30000.0);
     QCOMPARE(span->location().value(), glm::dvec3(15000, 0, 4000));
     QCOMPARE(doc.undoStackNames(), QStringList{"Place Straight Truss"});
 
     // On a chord at 60000: the bottom chords (1250 below the centre) sit at that height.
-    const SchemaPreset box = Ops::TrussProfile{QStringLiteral("Box"), 0, 2500, 2500, 480, 0}.toPreset();
-    RigMemberObject *onChord = Ops::placeTrussBetween(
-        &doc, &box, QPointF(0, 0), QPointF(0, 30000), 0, std::nullopt, std::nullopt, false,
-        60000.0);
+    const SchemaPreset box =
+        Ops::TrussProfile{QStringLiteral("Box"), 0, 2500, 2500, 480, 0}.toPreset();
+    RigMemberObject *onChord =
+        Ops::placeTrussBetween(&doc, &box, QPointF(0, 0), QPointF(0, 30000), 0, std::nullopt,
+                               std::nullopt, false, 60000.0);
     QVERIFY(onChord);
     QCOMPARE(onChord->memberHeight(), 2500.0);
     QCOMPARE(onChord->location().value().z, 61250.0);
@@ -271,12 +272,15 @@ void tst_TrussOps::overlapConnections()
     auto narrow = [&doc](const glm::dvec3 &centre, double angle) {
         RigMemberObject *member = OpsTest::addTruss(doc, centre, angle, 20000);
         auto *plan = member->planEquipment();
-        static_cast<AttributeFloat *>(plan->attributeByName(QStringLiteral("width")))->setValue(300);
-        static_cast<AttributeFloat *>(plan->attributeByName(QStringLiteral("height")))->setValue(300);
+        static_cast<AttributeFloat *>(plan->attributeByName(QStringLiteral("width")))
+            ->setValue(300);
+        static_cast<AttributeFloat *>(plan->attributeByName(QStringLiteral("height")))
+            ->setValue(300);
         return member;
     };
     RigMemberObject *existing = narrow({0, 0, 0}, 0.0);
-    RigMemberObject *placed = crossing ? narrow({0, 0, offset}, kPi / 2) : narrow({0, offset, 0}, 0.0);
+    RigMemberObject *placed =
+        crossing ? narrow({0, 0, offset}, kPi / 2) : narrow({0, offset, 0}, 0.0);
     createTrussOverlapConnections(placed, &doc);
     createTrussOverlapConnections(placed, &doc); // once per pair
     const auto connections = rigConnectionsOf(&doc, existing->id());

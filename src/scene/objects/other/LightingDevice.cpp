@@ -133,7 +133,7 @@ void LightingDevice::removeLegacyPlans(Document *document, DeferredRemovals &rem
 
 void LightingDevice::moveRigConnectionPoint(int index, const RigDropTarget &target, bool final)
 {
-    (void)final;
+    (void) final;
     Document *doc = document();
     if (index != 0 || !doc) {
         return;
@@ -143,7 +143,7 @@ void LightingDevice::moveRigConnectionPoint(int index, const RigDropTarget &targ
         mover = this;
     }
     const std::vector<Connection *> hangs = hangingConnectionsOf(doc, mover);
-    const glm::dvec3 offset = !hangs.empty()   ? hangs.front()->fromPoint().value()
+    const glm::dvec3 offset = !hangs.empty()  ? hangs.front()->fromPoint().value()
                               : mover == this ? fixtureMountLocal(this)
                                               : glm::dvec3(0.0);
     rehostHangingConnection(doc, mover, target, offset, true);

@@ -138,7 +138,8 @@ namespace {
 Connection *recreate(Document *document, const RigConnectionRecord &record, SceneObject *from,
                      SceneObject *to)
 {
-    auto *connection = static_cast<Connection *>(document->addObject(std::make_unique<Connection>()));
+    auto *connection =
+        static_cast<Connection *>(document->addObject(std::make_unique<Connection>()));
     connection->label().setValue(record.label);
     connection->connectionType().setValue(record.type);
     connection->fromObject().setLink(from);
@@ -210,7 +211,8 @@ void relinkRigClones(Document *document, const QList<QPair<SceneObject *, SceneO
             continue;
         }
         for (Connection *hang : hangingConnectionsOf(document, pair.first)) {
-            auto *host = qobject_cast<SceneObject *>(document->findObject(hang->toObject().targetId()));
+            auto *host =
+                qobject_cast<SceneObject *>(document->findObject(hang->toObject().targetId()));
             if (!host || copyOf.contains(host->id())) {
                 continue;
             }

@@ -2,8 +2,8 @@
 
 #include "core/Document.h"
 #include "scene/data/Capabilities.h"
-#include "scene/data/ObjectType.h"
 #include "scene/data/EquipmentObjectTypes.h"
+#include "scene/data/ObjectType.h"
 #include "scene/objects/other/EquipmentObject.h"
 #include "scene/objects/other/TrussValueReader.h"
 
@@ -78,8 +78,8 @@ RigMemberObject *RigMemberObject::wrapGeneric(Document *document, EquipmentObjec
         }
         equipment->objectType().setLink(type);
     }
-    auto *member = document->addObject<RigMemberObject>(
-        nullptr, resolved(equipment->objectType(), document));
+    auto *member =
+        document->addObject<RigMemberObject>(nullptr, resolved(equipment->objectType(), document));
     member->children().addLink(equipment);
     equipment->parentGroup().setLink(member);
     member->object2D().setLink(equipment);
@@ -234,8 +234,10 @@ std::vector<ConnectionFace> RigMemberObject::connectionFaces() const
     for (int index = 0; index < 2; ++index) {
         const TrussConnectionPoint point = trussPointAt(points, index);
         const double side = index == 0 ? -1.0 : 1.0;
-        const glm::dvec3 local = point.hasPose ? point.position : glm::dvec3(side * length / 2.0, 0, 0);
-        const glm::dvec3 outward = point.hasPose ? point.outwardDirection() : glm::dvec3(side, 0, 0);
+        const glm::dvec3 local =
+            point.hasPose ? point.position : glm::dvec3(side * length / 2.0, 0, 0);
+        const glm::dvec3 outward =
+            point.hasPose ? point.outwardDirection() : glm::dvec3(side, 0, 0);
         ConnectionFace face;
         face.memberId = id();
         face.faceIndex = index;
@@ -254,8 +256,8 @@ std::vector<ConnectionFace> RigMemberObject::connectionFaces() const
 TrussConnectionPoint RigMemberObject::connectionPointOf(Document *document,
                                                         const ConnectionFace &face)
 {
-    auto *member = document ? qobject_cast<RigMemberObject *>(document->findObject(face.memberId))
-                            : nullptr;
+    auto *member =
+        document ? qobject_cast<RigMemberObject *>(document->findObject(face.memberId)) : nullptr;
     return member ? trussPointAt(member->storedConnectionPoints(), face.faceIndex)
                   : TrussConnectionPoint();
 }
@@ -320,7 +322,8 @@ std::vector<ConnectionFace> collectFreeConnectionFaces(Document *document)
 std::vector<ConnectionFace> freeConnectionFacesInSpan(Document *document, const UniqueId &memberId)
 {
     std::vector<ConnectionFace> faces;
-    auto *start = document ? qobject_cast<RigMemberObject *>(document->findObject(memberId)) : nullptr;
+    auto *start =
+        document ? qobject_cast<RigMemberObject *>(document->findObject(memberId)) : nullptr;
     if (!start) {
         return faces;
     }
