@@ -47,6 +47,7 @@ private slots:
     void hungFixturesReland_data();
     void hungFixturesReland();
     void trussCarriesItsFixture();
+    void localOffsetOfHungFixtureFollowsItsHost();
 };
 
 void tst_TransformOps::selectionRoots()
@@ -232,6 +233,20 @@ void tst_TransformOps::trussCarriesItsFixture()
         Ops::translate(&doc, listOf({truss, device}), {0, 7000, 0}, Ops::TransformSpace::World));
     QVERIFY(OpsTest::near(device->worldTransform().location, before + glm::dvec3(0, 7000, 0)));
     QCOMPARE(OpsTest::firstHang(doc, device)->toObject().target(), truss);
+}
+
+void tst_TransformOps::localOffsetOfHungFixtureFollowsItsHost()
+{
+    Document doc;
+    RigMemberObject *truss = OpsTest::addTruss(doc, {0, 0, 50000}, kHalfPi);
+    truss->scale().setValue({2, 1, 1});
+    LightingDevice *device = OpsTest::addHungDevice(doc, truss, 0.5);
+    const glm::dvec3 before = device->worldTransform().location;
+    // 1000 along the host's X, scaled by 2 and turned to world +Y: 2000 along the truss.
+    QVERIFY(Ops::translate(&doc, listOf({device}), {1000, 0, 0}, Ops::TransformSpace::Local));
+    QVERIFY(OpsTest::near(device->worldTransform().location, before + glm::dvec3(0, 2000, 0)));
+    QCOMPARE(OpsTest::firstHang(doc, device)->toObject().target(), truss);
+    QCOMPARE(doc.undoStackNames().last(), QStringLiteral("Transform Translate (Local)"));
 }
 
 QTEST_GUILESS_MAIN(tst_TransformOps)
