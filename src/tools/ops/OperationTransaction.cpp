@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "core/DocumentObject.h"
+#include "tools/ops/DeleteOps.h"
 
 namespace Tavrin::Ops {
 
@@ -51,16 +52,9 @@ void OperationTransaction::refuse()
         return;
     }
     // An abort restores what existed before but leaves new objects in place; inside the
-    // same transaction their removal only drops their creation records.
-    QList<UniqueId> present;
-    for (const UniqueId &id : std::as_const(m_created)) {
-        if (m_document->findObject(id)) {
-            present.append(id);
-        }
-    }
-    if (!present.isEmpty()) {
-        m_document->removeObjects(present);
-    }
+    // same transaction their removal (with what they contain) only drops their creation
+    // records. The open transaction is joined, so this adds no step of its own.
+    deleteObjects(m_document, m_created);
     if (m_owns) {
         m_document->abortTransaction();
     }

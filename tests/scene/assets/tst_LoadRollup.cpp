@@ -24,7 +24,6 @@ struct AttributeStore
     std::deque<AttributeFloat> floats;
     std::deque<AttributeString> strings;
     std::deque<AttributeInt> ints;
-    std::deque<AttributeLinkList> lists;
 
     void addFloat(DocumentObject *o, const QString &name, double v)
     {
@@ -91,8 +90,6 @@ void tst_LoadRollup::fixtureTotal()
     AttributeStore store;
     Document document;
     auto *device = add<LightingDevice>(document);
-    store.lists.emplace_back();
-    device->addAttribute(&store.lists.back(), "Accessories");
     // A plain equipment child first: only the fixture symbol carries the base weight.
     auto *other = add<EquipmentObject>(document);
     store.addFloat(other, "weight", 99.0);
@@ -105,7 +102,7 @@ void tst_LoadRollup::fixtureTotal()
     for (double kg : accessoryKg) {
         auto *accessory = add<EquipmentObject>(document);
         store.addFloat(accessory, "weight", kg);
-        store.lists.front().addLink(accessory);
+        device->accessories().addLink(accessory);
     }
     QVERIFY(qAbs(LoadRollup::fixtureTotalKg(device) - total) < 1e-12);
     QCOMPARE(LoadRollup::fixtureTotalKg(nullptr), 0.0);

@@ -6,7 +6,16 @@
 #include "scene/objects/2d/PrimitiveTypes.h"
 #include "scene/objects/SceneObjectTypes.h"
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
 namespace OpsTest {
+
+// Within tolerance, for values that went through matrices.
+inline bool near(const glm::dvec3 &a, const glm::dvec3 &b, double tolerance = 1e-6)
+{
+    return glm::length(a - b) <= tolerance;
+}
 
 inline void registerAll()
 {

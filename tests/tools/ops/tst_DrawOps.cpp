@@ -6,8 +6,13 @@
 #include "../ConfigSandbox.h"
 #include "OpsTestSupport.h"
 #include "core/Document.h"
+#include "scene/objects/2d/CircleObject.h"
+#include "scene/objects/2d/EllipseObject.h"
 #include "scene/objects/2d/LineObject.h"
+#include "scene/objects/2d/PolylineObject.h"
 #include "scene/objects/2d/RectangleObject.h"
+#include "scene/objects/2d/TextObject.h"
+#include "scene/objects/other/SceneGroup.h"
 #include "tools/ops/DrawOps.h"
 #include "tools/ops/OperationTransaction.h"
 #include "tools/ops/PointCompare.h"
@@ -45,6 +50,9 @@ private slots:
     void lineGeometryAndDefaults();
     void rectangle_data();
     void rectangle();
+    void shapeRefusals_data();
+    void shapeRefusals();
+    void shapeGeometry();
     void joinsCallersTransaction();
     void finishesHeldTransactionFirst();
     void refuseRemovesCreatedAndAbortsOnlyItsOwn();
@@ -168,6 +176,91 @@ void tst_DrawOps::rectangle()
     QCOMPARE(rectangle->corner2().value(), v(half.x(), half.y()));
 }
 
+void tst_DrawOps::shapeRefusals_data()
+{
+    QTest::addColumn<int>("shape"); // 0 circle, 1 polyline, 2 ellipse, 3 text
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("circle radius 0") << 0 << QList<double>{0, 0, 0} << false;
+    QTest::newRow("circle radius -1") << 0 << QList<double>{0, 0, -1} << false;
+    QTest::newRow("circle radius NaN") << 0 << QList<double>{0, 0, kNaN} << false;
+    QTest::newRow("circle tiny radius") << 0 << QList<double>{0, 0, 1e-300} << true;
+    QTest::newRow("polyline two same points") << 1 << QList<double>{0, 5, 5, 5, 5} << false;
+    QTest::newRow("polyline vertical") << 1 << QList<double>{0, 1, 0, 1, 4, 1, 9} << true;
+    QTest::newRow("polyline closed with two") << 1 << QList<double>{1, 0, 0, 5, 5} << false;
+    QTest::newRow("polyline infinite") << 1 << QList<double>{0, 0, 0, kInf, 5} << false;
+    QTest::newRow("ellipse minor larger") << 2 << QList<double>{0, 0, 10, 20, 0.5} << true;
+    QTest::newRow("ellipse zero radius") << 2 << QList<double>{0, 0, 10, 0, 0} << false;
+    QTest::newRow("ellipse NaN rotation") << 2 << QList<double>{0, 0, 10, 5, kNaN} << false;
+    QTest::newRow("text no width") << 3 << QList<double>{0, 0, 0, 40} << true;
+    QTest::newRow("text empty box") << 3 << QList<double>{0, 0, 0, 0} << false;
+    QTest::newRow("text NaN") << 3 << QList<double>{kNaN, 0, 10, 10} << false;
+}
+
+void tst_DrawOps::shapeRefusals()
+{
+    QFETCH(int, shape);
+    QFETCH(QList<double>, values);
+    QFETCH(bool, drawn);
+    Document doc;
+    QSignalSpy opened(&doc, &Document::transactionOpened);
+    const QStringList names{"Draw Circle", "Draw Polyline", "Draw Ellipse", "Draw Text"};
+    const double *a = values.constData();
+    SceneObject *made = nullptr;
+    switch (shape) {
+    case 0:
+        made = Ops::drawCircle(&doc, QPointF(a[0], a[1]), a[2]);
+        break;
+    case 1: {
+        QList<QPointF> points;
+        for (qsizetype i = 1; i + 1 < values.size(); i += 2) {
+            points.append(QPointF(a[i], a[i + 1]));
+        }
+        made = Ops::drawPolyline(&doc, points, a[0] != 0.0);
+        break;
+    }
+    case 2:
+        made = Ops::drawEllipse(&doc, QPointF(a[0], a[1]), a[2], a[3], a[4]);
+        break;
+    default:
+        made = Ops::drawText(&doc, QRectF(a[0], a[1], a[2], a[3]), QStringLiteral("Hi"));
+        break;
+    }
+    QCOMPARE(made != nullptr, drawn);
+    QCOMPARE(opened.count(), drawn ? 1 : 0);
+    QCOMPARE(doc.undoStackNames(), drawn ? QStringList{names.at(shape)} : QStringList{});
+}
+
+void tst_DrawOps::shapeGeometry()
+{
+    Document doc;
+    ToolDefaults::instance()->setStrokeColor(0xff445566u);
+    PolylineObject *polyline =
+        Ops::drawPolyline(&doc, {QPointF(0, 0), QPointF(10, 0), QPointF(10, 6)}, true);
+    QCOMPARE(polyline->location().value(), v(5, 3));
+    QCOMPARE(polyline->points().value(), (std::vector<glm::dvec3>{v(-5, -3), v(5, -3), v(5, 3)}));
+    QCOMPARE(polyline->appearance().isClosed().value(), true);
+    QCOMPARE(quint32(polyline->appearance().strokeColor().value()), 0xff445566u);
+
+    EllipseObject *ellipse = Ops::drawEllipse(&doc, QPointF(4, 2), 10, 20, 0.5);
+    QCOMPARE(ellipse->rotation().value(), glm::dvec3(0, 0, 0.5));
+    QCOMPARE(ellipse->semiMajor().value(), 10.0);
+    QCOMPARE(ellipse->semiMinor().value(), 20.0);
+
+    CircleObject *circle = Ops::drawCircle(&doc, QPointF(7, 8), 3);
+    QCOMPARE(circle->location().value(), v(7, 8));
+    QCOMPARE(circle->radius().value(), 3.0);
+
+    // A box with negative width is normalized to its left edge; texts take the stroke colour.
+    TextObject *text = Ops::drawText(&doc, QRectF(100, 50, -30, 20), QStringLiteral("Label"));
+    QCOMPARE(text->location().value(), v(70, 50));
+    QCOMPARE(text->width().value(), 30.0);
+    QCOMPARE(text->height().value(), 20.0);
+    QCOMPARE(text->richText().value(), QStringLiteral("Label"));
+    QCOMPARE(quint32(text->textColor().value()), 0xff445566u);
+    ToolDefaults::instance()->resetToFactory();
+}
+
 void tst_DrawOps::joinsCallersTransaction()
 {
     Document doc;
@@ -228,6 +321,19 @@ void tst_DrawOps::refuseRemovesCreatedAndAbortsOnlyItsOwn()
     QCOMPARE(doc.objects().size(), size_t(1));
     doc.commitTransaction();
     // Only the creation record was in the caller's step, and the refusal dropped it.
+    QCOMPARE(doc.undoStackNames(), QStringList{"Draw Line"});
+
+    // What a refused call created goes with everything it holds.
+    {
+        Ops::OperationTransaction own(&doc, QStringLiteral("Group"));
+        auto *group = doc.addObject<SceneGroup>();
+        auto *member = doc.addObject<LineObject>();
+        group->children().addLink(member);
+        member->parentGroup().setLink(group);
+        own.created(group);
+        own.refuse();
+    }
+    QCOMPARE(doc.objects().size(), size_t(1));
     QCOMPARE(doc.undoStackNames(), QStringList{"Draw Line"});
 }
 

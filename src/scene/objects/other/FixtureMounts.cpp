@@ -69,6 +69,12 @@ LightingAccessory *chainMountOf(const LightingDevice *device)
     return mount;
 }
 
+bool isBracketMount(const LightingAccessory *mount)
+{
+    return mount &&
+           mount->accessoryFamily().value().contains(QLatin1String("bracket"), Qt::CaseInsensitive);
+}
+
 glm::dmat4 fixtureContentCorrection(const LightingDevice *device)
 {
     if (!device || device->authoredPose().value()) {

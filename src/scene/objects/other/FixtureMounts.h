@@ -21,6 +21,10 @@ Asset *fixtureAssetOf(const LightingDevice *device);
 // the device in the "mount" slot; else null.
 LightingAccessory *chainMountOf(const LightingDevice *device);
 
+// Whether the mount is a bracket (a yoke or side-arm bracket rather than a hook clamp), told
+// by its accessory family; false for null.
+bool isBracketMount(const LightingAccessory *mount);
+
 // The fixture asset's content transform, or the identity for a device without a fixture asset
 // or one shown in the fixture file's own pose.
 glm::dmat4 fixtureContentCorrection(const LightingDevice *device);

@@ -1,8 +1,11 @@
 #include "scene/objects/other/LightingDevice.h"
 
 #include "core/Document.h"
+#include "scene/data/Connection.h"
 #include "scene/objects/Transform3D.h"
 #include "scene/objects/other/FixtureMounts.h"
+#include "scene/objects/other/LightingAccessory.h"
+#include "scene/objects/other/RigConnections.h"
 
 #include <QHash>
 
@@ -19,6 +22,7 @@ LightingDevice::LightingDevice()
     addAttribute(&m_orientMode, QStringLiteral("OrientMode"));
     addAttribute(&m_standUpright, QStringLiteral("StandUpright"));
     addAttribute(&m_authoredPose, QStringLiteral("AuthoredPose"));
+    addAttribute(&m_accessories, QStringLiteral("Accessories"));
 }
 
 LightingDevice::~LightingDevice() = default;
@@ -70,6 +74,8 @@ SceneObject *LightingDevice::duplicate(Document *document)
     QHash<UniqueId, SceneObject *> copies;
     mapCopies(this, copy, copies);
     copy->m_orientFrame.setLink(copies.value(m_orientFrame.targetId(), nullptr));
+    // Accessories are not copied with the device; the copy starts bare.
+    copy->m_accessories.clearLinks();
     copy->applyOrientation();
     return copy;
 }
@@ -123,6 +129,24 @@ void LightingDevice::removeLegacyPlans(Document *document, DeferredRemovals &rem
         document->removeObjects(removals.ids);
     }
     removals.ids.clear();
+}
+
+void LightingDevice::moveRigConnectionPoint(int index, const RigDropTarget &target, bool final)
+{
+    (void) final;
+    Document *doc = document();
+    if (index != 0 || !doc) {
+        return;
+    }
+    SceneObject *mover = chainMountOf(this);
+    if (!mover) {
+        mover = this;
+    }
+    const std::vector<Connection *> hangs = hangingConnectionsOf(doc, mover);
+    const glm::dvec3 offset = !hangs.empty()  ? hangs.front()->fromPoint().value()
+                              : mover == this ? fixtureMountLocal(this)
+                                              : glm::dvec3(0.0);
+    rehostHangingConnection(doc, mover, target, offset, true);
 }
 
 } // namespace Tavrin

@@ -3,8 +3,10 @@
 #include "core/AttributeBool.h"
 #include "core/AttributeInt.h"
 #include "core/AttributeLink.h"
+#include "core/AttributeLinkList.h"
 #include "core/SchemaRef.h"
 #include "core/UniqueId.h"
+#include "scene/objects/other/RigDropTarget.h"
 #include "scene/objects/other/SceneGroup.h"
 
 #include <QList>
@@ -50,6 +52,13 @@ public:
     // Writes StandUpright and re-poses the frame; an equal value changes nothing.
     void setStandUpright(bool upright);
 
+    // Moves rig point 0, the hang point, onto the target: the object that hangs (the chain
+    // mount when the device has one, else the device) is re-hung on the target's host with its
+    // hang point on the target's position, or let off the rig at that point when the target
+    // names no host. Other indexes do nothing. The final flag is for live drags, which move
+    // the same way here.
+    void moveRigConnectionPoint(int index, const RigDropTarget &target, bool final);
+
     AttributeLink &orientFrame() { return m_orientFrame; }
     const AttributeLink &orientFrame() const { return m_orientFrame; }
     // 0: half turn when standing upright; 1: half turn when hanging; other values never turn.
@@ -57,6 +66,11 @@ public:
     const AttributeInt &orientMode() const { return m_orientMode; }
     AttributeBool &standUpright() { return m_standUpright; }
     const AttributeBool &standUpright() const { return m_standUpright; }
+
+    // The accessories fitted to the device (mount clamp or bracket, front accessories), in
+    // slot order; each names the device as its owner.
+    AttributeLinkList &accessories() { return m_accessories; }
+    const AttributeLinkList &accessories() const { return m_accessories; }
 
     // True when the device shows the fixture in the fixture file's own pose.
     AttributeBool &authoredPose() { return m_authoredPose; }
@@ -67,6 +81,7 @@ private:
     AttributeInt m_orientMode{0};
     AttributeBool m_standUpright{false};
     AttributeBool m_authoredPose{false};
+    AttributeLinkList m_accessories;
 };
 
 } // namespace Tavrin
