@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -328,11 +329,36 @@ private:
         int count = 0;
     };
 
+    // Tessellation counts and retained mesh bytes of one full rebuild.
+    struct TessellationTally
+    {
+        qint64 records = 0;
+        qint64 ns = 0;
+        double strokeBytes = 0;
+        double solidBytes = 0;
+        double stencilBytes = 0;
+    };
+    // Uploads of at least this many bytes are run and their staged copies dropped at once.
+    static constexpr qint64 k_stagingFlushBytes = 16 * 1024 * 1024;
+
     Renderable2D *find(const UniqueId &id) const;
+    void tessellateDirty(const std::vector<Renderable2D *> &records, TessellationTally &tally);
+    static void recycleBuild(TileBuild &build);
+    void submitUploads(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch, qint64 bytes);
     void requestFullRebuildWithProjection();
     bool selectionConcerns(const Renderable2D &record) const;
     void flushPendingLists();
-    void rebuildTilesPartial(QRhiResourceUpdateBatch *batch, double dpr);
+    void rebuildTilesPartial(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch, double dpr);
+    struct ChunkTally
+    {
+        qint64 bakeNs = 0;
+        qint64 finishNs = 0;
+        qint64 peakBytes = 0;
+    };
+    ChunkTally bakeTileGroups(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch, double dpr,
+                              const std::vector<std::vector<Renderable2D *>> &groups,
+                              const std::function<void(const std::vector<Renderable2D *> &)> &prepare,
+                              const std::function<void(size_t, Tile &)> &place);
     bool rebakeInPlace(Renderable2D &record, Tile &tile, QRhiResourceUpdateBatch *batch,
                        double dpr);
     Tile *tileForKey(qint64 key);
