@@ -16,6 +16,7 @@
 #include <QtGui/private/qrhigles2_p.h>
 #include <QtGui/private/qrhinull_p.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -195,13 +196,23 @@ Figures run(int count, bool gl)
     const double firstFrameCpuMs = frameCpuMs;
     const double firstSubmitMs = submitMs;
     const Scene2DRenderer::FrameStats first = renderer->frameStats();
-    f.idleMs = frame();
-    const double idleSubmitMs = submitMs;
+    // The median of five idle frames: one frame on a shared machine is mostly scheduling noise.
+    std::vector<double> idle;
+    double idleSubmitMs = 0;
+    for (int i = 0; i < 5; ++i) {
+        idle.push_back(frame());
+        idleSubmitMs = std::max(idleSubmitMs, submitMs);
+    }
+    std::sort(idle.begin(), idle.end());
+    f.idleMs = idle[2];
     for (int i = 0; i < count / 100; ++i) {
         const UniqueId &id = ids[size_t(rng.bounded(int(ids.size())))];
         renderer->transformRenderables({id}, QTransform::fromTranslate(3, 2));
     }
     f.moveMs = frame();
+    // The peak of opening the drawing, its first frame, an idle frame and the move; the restyle
+    // below may re-bake thousands of tiles whose old buffers live until the end of its frame.
+    f.peakGrowth = statusBytes("VmHWM") - rssBefore;
     for (int i = 0; i < count / 100; ++i) {
         Renderable2D *r = renderer->renderable(ids[size_t(rng.bounded(int(ids.size())))], false);
         r->fillColour = QColor::fromHsv(rng.bounded(360), 200, 200);
@@ -209,18 +220,21 @@ Figures run(int count, bool gl)
     }
     const double restyleMs = frame();
     f.tileBytes = tileBufferBytes(*renderer);
-    f.peakGrowth = statusBytes("VmHWM") - rssBefore;
+    const qint64 peakWithRestyle = statusBytes("VmHWM") - rssBefore;
 
     std::printf("records %d (%s): fill+index %.1f ms | first frame %.1f ms, "
-                "%.1f ms CPU (tessellate %.1f ms, bake %.1f ms, finish %.1f ms, %d tiles) | idle frame %.2f ms | "
-                "move 1%% %.2f ms | restyle 1%% %.2f ms | submit: first %.1f ms, idle %.1f ms\n",
+                "%.1f ms CPU (tessellate %.1f ms, bake %.1f ms, finish %.1f ms, %d tiles) | idle frame (median of 5) %.2f ms | "
+                "move 1%% %.2f ms | restyle 1%% %.2f ms | submit: first %.1f ms, idle (longest) %.1f ms\n",
                 count, gl ? "OpenGL" : "Null", fillMs, f.firstFrameMs, firstFrameCpuMs,
                 first.tessNs / 1e6, first.bakeNs / 1e6, first.finishNs / 1e6, int(renderer->tiles().size()),
                 f.idleMs, f.moveMs, restyleMs, firstSubmitMs, idleSubmitMs);
     std::printf("records %d: peak memory %.1f MB above the start (%.0f bytes per record), of "
-                "which tile buffers %.1f MB; beside the tile buffers %.0f bytes per record\n",
+                "which tile buffers %.1f MB; beside the tile buffers %.0f bytes per record; with "
+                "the restyle %.1f MB\n",
                 count, f.peakGrowth / 1048576.0, double(f.peakGrowth) / count,
-                f.tileBytes / 1048576.0, double(f.peakGrowth - f.tileBytes) / count);
+                f.tileBytes / 1048576.0, double(f.peakGrowth - f.tileBytes) / count,
+                peakWithRestyle / 1048576.0);
+    std::printf("records %d: process peak %.1f MB\n", count, statusBytes("VmHWM") / 1048576.0);
     std::printf("%s\n", qPrintable(renderer->memoryReport()));
     std::fflush(stdout);
     renderer->releaseResources();

@@ -123,6 +123,15 @@ void Scene2DRenderer::releaseResources()
 
 void Scene2DRenderer::releaseTileBuffers(Tile &tile)
 {
+    // The native buffers go at once (the backend still defers what frames in flight use);
+    // only the objects wait for the end of the frame. A rebuild that replaces many tiles thus
+    // never holds the old and the new geometry together.
+    for (QRhiBuffer *buffer : {tile.fillVertexBuffer, tile.fillIndexBuffer, tile.strokeVertexBuffer,
+                               tile.strokeIndexBuffer}) {
+        if (buffer) {
+            buffer->destroy();
+        }
+    }
     releaseLater(tile.fillVertexBuffer);
     releaseLater(tile.fillIndexBuffer);
     releaseLater(tile.strokeVertexBuffer);
@@ -165,6 +174,7 @@ void Scene2DRenderer::releaseTiles()
     m_streamStroke.capacity = m_streamStroke.count = 0;
     m_lastStreamGeneration = 0;
     m_lastStreamTiles.clear();
+    m_lastStreamTileOrder.clear();
     m_lastFullDpr = 0.0;
     m_fullRebuildRequested = true;
     if (projectionInstanceCount > 0) {
@@ -550,6 +560,7 @@ void Scene2DRenderer::remove(const UniqueId &id)
             std::remove(m_streamRecords.begin(), m_streamRecords.end(), record),
             m_streamRecords.end());
         m_lastStreamTiles.clear(); // the stream may list the record: rebuild it
+        m_lastStreamTileOrder.clear();
         m_drawList.clear();        // per-frame lists hold raw pointers too
         m_drawBlocks.clear();
     }

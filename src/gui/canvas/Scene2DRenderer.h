@@ -428,6 +428,7 @@ private:
     StreamBuffer m_streamStroke;
     quint64 m_lastStreamGeneration = 0;
     std::vector<const Tile *> m_lastStreamTiles;
+    std::vector<const Tile *> m_lastStreamTileOrder; // last frame's visible tiles, unsorted
 
     // Lift.
     std::vector<Renderable2D *> m_lifted;
