@@ -60,11 +60,45 @@ Scene2DRenderer::~Scene2DRenderer()
     releaseTiles();
     releaseSelectionBatch();
     releaseProjectionBatch();
+    destroyAllRecords();
+    m_pipelines.reset();
+}
+
+Renderable2D *Scene2DRenderer::constructRecord(const UniqueId &id)
+{
+    void *place = nullptr;
+    if (!m_freeRecordPlaces.empty()) {
+        place = m_freeRecordPlaces.back();
+        m_freeRecordPlaces.pop_back();
+    } else {
+        if (m_recordBlocks.empty() || m_recordBlockUsed == k_recordBlock) {
+            m_recordBlocks.push_back(std::make_unique<RecordPlace[]>(k_recordBlock));
+            m_recordBlockUsed = 0;
+        }
+        place = &m_recordBlocks.back()[m_recordBlockUsed++];
+    }
+    return new (place) Renderable2D(id);
+}
+
+void Scene2DRenderer::destroyRecord(Renderable2D *record)
+{
+    if (!record) {
+        return;
+    }
+    record->~Renderable2D();
+    m_freeRecordPlaces.push_back(record);
+}
+
+void Scene2DRenderer::destroyAllRecords()
+{
     for (Renderable2D *record : std::as_const(m_recordIndex)) {
-        delete record;
+        record->~Renderable2D();
     }
     m_recordIndex.clear();
-    m_pipelines.reset();
+    m_recordBlocks.clear();
+    m_recordBlocks.shrink_to_fit();
+    m_freeRecordPlaces = {};
+    m_recordBlockUsed = 0;
 }
 
 double Scene2DRenderer::tileSizeForCell(double baseCell)
@@ -123,13 +157,12 @@ void Scene2DRenderer::releaseResources()
 
 void Scene2DRenderer::releaseTileBuffers(Tile &tile)
 {
-    // The native buffers go at once (the backend still defers what frames in flight use);
-    // only the objects wait for the end of the frame. A rebuild that replaces many tiles thus
-    // never holds the old and the new geometry together.
+    // Remembered so that a rebuild which runs its uploads can free the native buffers early
+    // (submitUploads); the objects themselves wait for the end of the frame.
     for (QRhiBuffer *buffer : {tile.fillVertexBuffer, tile.fillIndexBuffer, tile.strokeVertexBuffer,
                                tile.strokeIndexBuffer}) {
         if (buffer) {
-            buffer->destroy();
+            m_retiredTileBuffers.push_back(buffer);
         }
     }
     releaseLater(tile.fillVertexBuffer);
@@ -269,7 +302,7 @@ Renderable2D *Scene2DRenderer::renderable(const UniqueId &id, bool create)
         return nullptr;
     }
     ++m_changeCount;
-    auto *record = new Renderable2D(id);
+    Renderable2D *record = constructRecord(id);
     record->sequence = m_nextSequence++;
     record->filedStackValue = 0;
     if (!m_freeSlots.empty()) {
@@ -567,7 +600,7 @@ void Scene2DRenderer::remove(const UniqueId &id)
     m_index.remove(id);
     m_lod.resident.remove(id);
     m_recordIndex.remove(id);
-    delete record;
+    destroyRecord(record);
     if (!record || m_tileSize <= 0 || m_fullRebuildRequested) {
         requestFullRebuildWithProjection();
     } else {
@@ -607,10 +640,7 @@ void Scene2DRenderer::clear()
     m_liftActive = false;
     m_liftPending = false;
     releaseTiles();
-    for (Renderable2D *record : std::as_const(m_recordIndex)) {
-        delete record;
-    }
-    m_recordIndex.clear();
+    destroyAllRecords();
     selectedIds.clear();
     selectionGroupMembers.clear();
     releaseSelectionBatch();

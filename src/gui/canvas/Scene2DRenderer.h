@@ -380,7 +380,21 @@ private:
     CanvasPipelines m_pipelines;
     int m_sampleCount = 0;
     QList<quint32> m_passFormat;
-    QHash<UniqueId, Renderable2D *> m_recordIndex; // owns its values
+    // Records live in blocks of k_recordBlock places, so that a million records are a thousand
+    // allocations rather than a million; a removed record's place is reused first. Records
+    // never move: tiles, lists and providers hold their addresses.
+    struct alignas(Renderable2D) RecordPlace
+    {
+        unsigned char bytes[sizeof(Renderable2D)];
+    };
+    static constexpr size_t k_recordBlock = 1024;
+    Renderable2D *constructRecord(const UniqueId &id);
+    void destroyRecord(Renderable2D *record);
+    void destroyAllRecords();
+    std::vector<std::unique_ptr<RecordPlace[]>> m_recordBlocks;
+    size_t m_recordBlockUsed = 0;
+    std::vector<void *> m_freeRecordPlaces;
+    QHash<UniqueId, Renderable2D *> m_recordIndex; // owns its values through the blocks
     quint64 m_nextSequence = 1;
     quint64 m_changeCount = 0;
     SpatialIndex2D m_index;
@@ -438,6 +452,7 @@ private:
     Tile m_liftTile;
 
     std::vector<Renderable2D *> m_partialScratch;
+    std::vector<QRhiBuffer *> m_retiredTileBuffers; // released by this frame's tile rebuild
 
     // Records drawn one by one (textured fills) this frame, back to front, with the uniform
     // block each one uses.

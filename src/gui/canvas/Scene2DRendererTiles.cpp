@@ -65,6 +65,8 @@ void Scene2DRenderer::rebuildTiles(QRhiCommandBuffer *cb, QRhiResourceUpdateBatc
 {
     QElapsedTimer total;
     total.start();
+    // Buffers retired before this frame may already be gone; only this rebuild's are freed early.
+    m_retiredTileBuffers.clear();
     const double impliedTileSize = tileSizeForCell(m_index.cellSize());
     const bool full = m_fullRebuildRequested || dpr != m_lastFullDpr
         || (m_tileSize > 0 && m_tileSize != impliedTileSize);
@@ -88,6 +90,7 @@ void Scene2DRenderer::rebuildTiles(QRhiCommandBuffer *cb, QRhiResourceUpdateBatc
         uploadDepthTable(batch);
         rebuildTilesPartial(cb, batch, dpr);
     }
+    m_retiredTileBuffers.clear();
     m_stats.totalNs += total.nsecsElapsed();
 }
 
@@ -412,6 +415,14 @@ void Scene2DRenderer::submitUploads(QRhiCommandBuffer *cb, QRhiResourceUpdateBat
     // recorded yet, so the frame goes on where it was.
     m_rhi->finish();
     m_rhi->releaseCachedResources();
+    // Everything recorded so far has run, so the tile buffers this rebuild replaced can give
+    // their native storage back now instead of at the end of the frame: a rebuild that replaces
+    // many tiles never holds the old and the new geometry together. Their objects still go
+    // through deleteLater.
+    for (QRhiBuffer *buffer : m_retiredTileBuffers) {
+        buffer->destroy();
+    }
+    m_retiredTileBuffers.clear();
 }
 
 bool Scene2DRenderer::rebakeInPlace(Renderable2D &r, Tile &tile, QRhiResourceUpdateBatch *batch,
