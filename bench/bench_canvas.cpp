@@ -2,7 +2,8 @@
 // the peak memory of each size, on the Null QRhi backend or (--gl, under xvfb-run) on OpenGL.
 // Prints figures and the scaling ratios against the 100,000-record run; asserts nothing.
 // Usage: bench_canvas [--million] [--gl] [--only N]
-//   --million  adds the 1,000,000-record case (about 5 GB of memory: run one at a time)
+//   --million  adds the 1,000,000-record case (about 9 GB of memory on Null, 12 GB on OpenGL:
+//              run one at a time)
 //   --gl       draws through OpenGL (Mesa llvmpipe under Xvfb) instead of the Null backend
 //   --only N   runs only N records (for profiling)
 #include "gui/canvas/Scene2DRenderer.h"
