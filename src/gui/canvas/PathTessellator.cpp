@@ -81,7 +81,17 @@ SolidFillMesh PathTessellator::tessellateFillSolid(const QPainterPath &path)
     QTransform toLocal;
     toLocal.scale(s, s);
     toLocal.translate(-c.x(), -c.y());
-    const QTriangleSet set = qTriangulate(path, toLocal, 1, true);
+    // The triangulator caches a converted copy of the path (about 3 KB) on the path's shared
+    // data, which would then live as long as the canvas record that owns the path. Mapping
+    // first gives it a private path that dies here.
+    QPainterPath local = toLocal.map(path);
+    if (toLocal.isIdentity()) {
+        // map() hands back the shared path itself; any change detaches it.
+        const Qt::FillRule rule = local.fillRule();
+        local.setFillRule(rule == Qt::OddEvenFill ? Qt::WindingFill : Qt::OddEvenFill);
+        local.setFillRule(rule);
+    }
+    const QTriangleSet set = qTriangulate(local, QTransform(), 1, true);
 
     const qsizetype count = set.vertices.size() / 2;
     mesh.vertices.resize(count * 2);

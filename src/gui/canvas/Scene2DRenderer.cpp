@@ -53,11 +53,45 @@ Scene2DRenderer::~Scene2DRenderer()
     releaseTiles();
     releaseSelectionBatch();
     releaseProjectionBatch();
+    destroyAllRecords();
+    m_pipelines.reset();
+}
+
+Renderable2D *Scene2DRenderer::constructRecord(const UniqueId &id)
+{
+    void *place = nullptr;
+    if (!m_freeRecordPlaces.empty()) {
+        place = m_freeRecordPlaces.back();
+        m_freeRecordPlaces.pop_back();
+    } else {
+        if (m_recordBlocks.empty() || m_recordBlockUsed == k_recordBlock) {
+            m_recordBlocks.push_back(std::make_unique<RecordPlace[]>(k_recordBlock));
+            m_recordBlockUsed = 0;
+        }
+        place = &m_recordBlocks.back()[m_recordBlockUsed++];
+    }
+    return new (place) Renderable2D(id);
+}
+
+void Scene2DRenderer::destroyRecord(Renderable2D *record)
+{
+    if (!record) {
+        return;
+    }
+    record->~Renderable2D();
+    m_freeRecordPlaces.push_back(record);
+}
+
+void Scene2DRenderer::destroyAllRecords()
+{
     for (Renderable2D *record : std::as_const(m_recordIndex)) {
-        delete record;
+        record->~Renderable2D();
     }
     m_recordIndex.clear();
-    m_pipelines.reset();
+    m_recordBlocks.clear();
+    m_recordBlocks.shrink_to_fit();
+    m_freeRecordPlaces = {};
+    m_recordBlockUsed = 0;
 }
 
 double Scene2DRenderer::tileSizeForCell(double baseCell)
@@ -116,6 +150,14 @@ void Scene2DRenderer::releaseResources()
 
 void Scene2DRenderer::releaseTileBuffers(Tile &tile)
 {
+    // Remembered so that a rebuild which runs its uploads can free the native buffers early
+    // (submitUploads); the objects themselves wait for the end of the frame.
+    for (QRhiBuffer *buffer : {tile.fillVertexBuffer, tile.fillIndexBuffer, tile.strokeVertexBuffer,
+                               tile.strokeIndexBuffer}) {
+        if (buffer) {
+            m_retiredTileBuffers.push_back(buffer);
+        }
+    }
     releaseLater(tile.fillVertexBuffer);
     releaseLater(tile.fillIndexBuffer);
     releaseLater(tile.strokeVertexBuffer);
@@ -158,6 +200,7 @@ void Scene2DRenderer::releaseTiles()
     m_streamStroke.capacity = m_streamStroke.count = 0;
     m_lastStreamGeneration = 0;
     m_lastStreamTiles.clear();
+    m_lastStreamTileOrder.clear();
     m_lastFullDpr = 0.0;
     m_fullRebuildRequested = true;
     if (projectionInstanceCount > 0) {
@@ -252,7 +295,7 @@ Renderable2D *Scene2DRenderer::renderable(const UniqueId &id, bool create)
         return nullptr;
     }
     ++m_changeCount;
-    auto *record = new Renderable2D(id);
+    Renderable2D *record = constructRecord(id);
     record->sequence = m_nextSequence++;
     record->filedStackValue = 0;
     if (!m_freeSlots.empty()) {
@@ -543,13 +586,14 @@ void Scene2DRenderer::remove(const UniqueId &id)
             std::remove(m_streamRecords.begin(), m_streamRecords.end(), record),
             m_streamRecords.end());
         m_lastStreamTiles.clear(); // the stream may list the record: rebuild it
+        m_lastStreamTileOrder.clear();
         m_drawList.clear();        // per-frame lists hold raw pointers too
         m_drawBlocks.clear();
     }
     m_index.remove(id);
     m_lod.resident.remove(id);
     m_recordIndex.remove(id);
-    delete record;
+    destroyRecord(record);
     if (!record || m_tileSize <= 0 || m_fullRebuildRequested) {
         requestFullRebuildWithProjection();
     } else {
@@ -589,10 +633,7 @@ void Scene2DRenderer::clear()
     m_liftActive = false;
     m_liftPending = false;
     releaseTiles();
-    for (Renderable2D *record : std::as_const(m_recordIndex)) {
-        delete record;
-    }
-    m_recordIndex.clear();
+    destroyAllRecords();
     selectedIds.clear();
     selectionGroupMembers.clear();
     releaseSelectionBatch();

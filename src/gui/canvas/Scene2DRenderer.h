@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -328,11 +329,36 @@ private:
         int count = 0;
     };
 
+    // Tessellation counts and retained mesh bytes of one full rebuild.
+    struct TessellationTally
+    {
+        qint64 records = 0;
+        qint64 ns = 0;
+        double strokeBytes = 0;
+        double solidBytes = 0;
+        double stencilBytes = 0;
+    };
+    // Uploads of at least this many bytes are run and their staged copies dropped at once.
+    static constexpr qint64 k_stagingFlushBytes = 16 * 1024 * 1024;
+
     Renderable2D *find(const UniqueId &id) const;
+    void tessellateDirty(const std::vector<Renderable2D *> &records, TessellationTally &tally);
+    static void recycleBuild(TileBuild &build);
+    void submitUploads(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch, qint64 bytes);
     void requestFullRebuildWithProjection();
     bool selectionConcerns(const Renderable2D &record) const;
     void flushPendingLists();
-    void rebuildTilesPartial(QRhiResourceUpdateBatch *batch, double dpr);
+    void rebuildTilesPartial(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch, double dpr);
+    struct ChunkTally
+    {
+        qint64 bakeNs = 0;
+        qint64 finishNs = 0;
+        qint64 peakBytes = 0;
+    };
+    ChunkTally bakeTileGroups(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch, double dpr,
+                              const std::vector<std::vector<Renderable2D *>> &groups,
+                              const std::function<void(const std::vector<Renderable2D *> &)> &prepare,
+                              const std::function<void(size_t, Tile &)> &place);
     bool rebakeInPlace(Renderable2D &record, Tile &tile, QRhiResourceUpdateBatch *batch,
                        double dpr);
     Tile *tileForKey(qint64 key);
@@ -354,7 +380,21 @@ private:
     CanvasPipelines m_pipelines;
     int m_sampleCount = 0;
     QList<quint32> m_passFormat;
-    QHash<UniqueId, Renderable2D *> m_recordIndex; // owns its values
+    // Records live in blocks of k_recordBlock places, so that a million records are a thousand
+    // allocations rather than a million; a removed record's place is reused first. Records
+    // never move: tiles, lists and providers hold their addresses.
+    struct alignas(Renderable2D) RecordPlace
+    {
+        unsigned char bytes[sizeof(Renderable2D)];
+    };
+    static constexpr size_t k_recordBlock = 1024;
+    Renderable2D *constructRecord(const UniqueId &id);
+    void destroyRecord(Renderable2D *record);
+    void destroyAllRecords();
+    std::vector<std::unique_ptr<RecordPlace[]>> m_recordBlocks;
+    size_t m_recordBlockUsed = 0;
+    std::vector<void *> m_freeRecordPlaces;
+    QHash<UniqueId, Renderable2D *> m_recordIndex; // owns its values through the blocks
     quint64 m_nextSequence = 1;
     quint64 m_changeCount = 0;
     SpatialIndex2D m_index;
@@ -402,6 +442,7 @@ private:
     StreamBuffer m_streamStroke;
     quint64 m_lastStreamGeneration = 0;
     std::vector<const Tile *> m_lastStreamTiles;
+    std::vector<const Tile *> m_lastStreamTileOrder; // last frame's visible tiles, unsorted
 
     // Lift.
     std::vector<Renderable2D *> m_lifted;
@@ -411,6 +452,7 @@ private:
     Tile m_liftTile;
 
     std::vector<Renderable2D *> m_partialScratch;
+    std::vector<QRhiBuffer *> m_retiredTileBuffers; // released by this frame's tile rebuild
 
     // Records drawn one by one (textured fills) this frame, back to front, with the uniform
     // block each one uses.

@@ -219,10 +219,17 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
     uploadPool(batch, m_strokePoolGpu, m_strokePool.constData(), int(m_strokePool.size()), 36,
                m_strokeDirtyStart, m_strokeDirtyEnd);
 
-    // Transient stream, rebuilt only when the baked state or the visible tile set changed.
-    std::vector<const Tile *> tileSet = drawTiles;
-    std::sort(tileSet.begin(), tileSet.end());
-    if (m_generation != m_lastStreamGeneration || tileSet != m_lastStreamTiles) {
+    // Transient stream, rebuilt only when the baked state or the visible tile set changed. The
+    // tile table yields an unchanged set in the same order, so the sorted comparison is needed
+    // only when the order differs.
+    bool tilesChanged = drawTiles != m_lastStreamTileOrder;
+    std::vector<const Tile *> tileSet;
+    if (tilesChanged) {
+        tileSet = drawTiles;
+        std::sort(tileSet.begin(), tileSet.end());
+        tilesChanged = tileSet != m_lastStreamTiles;
+    }
+    if (m_generation != m_lastStreamGeneration || tilesChanged) {
         m_streamRecords.clear();
         for (const Tile *tile : drawTiles) {
             for (Renderable2D *r : tile->pooled) {
@@ -242,11 +249,17 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
         buildStreamIndices(batch, true, m_streamFill);
         buildStreamIndices(batch, false, m_streamStroke);
         m_lastStreamGeneration = m_generation;
-        m_lastStreamTiles = tileSet;
+        if (tileSet.empty()) {
+            tileSet = drawTiles;
+            std::sort(tileSet.begin(), tileSet.end());
+        }
+        m_lastStreamTiles = std::move(tileSet);
     }
+    m_lastStreamTileOrder = std::move(drawTiles);
+    const std::vector<const Tile *> &visibleTiles = m_lastStreamTileOrder;
 
     // Records drawn one by one; their payloads are stamped for the level-of-detail residency.
-    collectDirectRecords(drawTiles, visible, camera.scale, batch);
+    collectDirectRecords(visibleTiles, visible, camera.scale, batch);
     m_evictedRecords += m_lod.collect(
         m_residencyFrame, [this](const UniqueId &id) { return m_recordIndex.value(id, nullptr); },
         [](Renderable2D &r) {
@@ -325,11 +338,20 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
         };
         const QRhiCommandBuffer::DynamicOffset mainOffset(0, 0);
         const QRhiCommandBuffer::DynamicOffset liftOffset(0, m_pipelines.uniformStride);
+        // Every tile of a pass draws with the same bindings and uniform block: they are bound
+        // once per pass and whenever the block changes, not once per tile.
+        const QRhiCommandBuffer::DynamicOffset *boundOffset = nullptr;
+        auto bindDepth = [&](const QRhiCommandBuffer::DynamicOffset &offset) {
+            if (boundOffset != &offset) {
+                cb->setShaderResources(m_pipelines.depthBindings, 1, &offset);
+                boundOffset = &offset;
+            }
+        };
         auto drawFills = [&](const Tile &tile, const QRhiCommandBuffer::DynamicOffset &offset) {
             if (tile.fillIndexCount <= 0 || !tile.fillVertexBuffer || !tile.fillIndexBuffer) {
                 return;
             }
-            cb->setShaderResources(m_pipelines.depthBindings, 1, &offset);
+            bindDepth(offset);
             const QRhiCommandBuffer::VertexInput input(tile.fillVertexBuffer, 0);
             cb->setVertexInput(0, 1, &input, tile.fillIndexBuffer, 0,
                                QRhiCommandBuffer::IndexUInt32);
@@ -340,7 +362,7 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
                 || !tile.strokeIndexBuffer) {
                 return;
             }
-            cb->setShaderResources(m_pipelines.depthBindings, 1, &offset);
+            bindDepth(offset);
             const QRhiCommandBuffer::VertexInput input(tile.strokeVertexBuffer, 0);
             cb->setVertexInput(0, 1, &input, tile.strokeIndexBuffer, 0,
                                QRhiCommandBuffer::IndexUInt32);
@@ -348,14 +370,16 @@ bool Scene2DRenderer::render(QRhiCommandBuffer *cb, QRhiRenderTarget *target,
         };
 
         usePipeline(m_pipelines.fillBatchedOpaque);
-        for (const Tile *tile : drawTiles) {
+        boundOffset = nullptr;
+        for (const Tile *tile : visibleTiles) {
             drawFills(*tile, mainOffset);
         }
         if (m_liftActive) {
             drawFills(m_liftTile, liftOffset);
         }
         usePipeline(m_pipelines.strokeBatchedOpaque);
-        for (const Tile *tile : drawTiles) {
+        boundOffset = nullptr;
+        for (const Tile *tile : visibleTiles) {
             drawStrokes(*tile, mainOffset);
         }
         if (m_liftActive) {

@@ -50,10 +50,12 @@ QString milliseconds(qint64 ns)
     return QString::number(double(ns) / 1e6, 'f', 1);
 }
 
+// Bytes of a tile's build arrays. Builds are sized exactly before baking, so the lengths are
+// what the arrays hold even when a build's storage is reused for another tile.
 qint64 buildBytes(const Scene2DRenderer::TileBuild &b)
 {
-    return qint64(b.fillVertices.capacity()) * 16 + qint64(b.strokeVertices.capacity()) * 36
-        + (qint64(b.fillIndices.capacity()) + b.strokeIndices.capacity()) * 4;
+    return qint64(b.fillVertices.size()) * 16 + qint64(b.strokeVertices.size()) * 36
+        + (qint64(b.fillIndices.size()) + b.strokeIndices.size()) * 4;
 }
 
 } // namespace
@@ -63,6 +65,8 @@ void Scene2DRenderer::rebuildTiles(QRhiCommandBuffer *cb, QRhiResourceUpdateBatc
 {
     QElapsedTimer total;
     total.start();
+    // Buffers retired before this frame may already be gone; only this rebuild's are freed early.
+    m_retiredTileBuffers.clear();
     const double impliedTileSize = tileSizeForCell(m_index.cellSize());
     const bool full = m_fullRebuildRequested || dpr != m_lastFullDpr
         || (m_tileSize > 0 && m_tileSize != impliedTileSize);
@@ -84,8 +88,9 @@ void Scene2DRenderer::rebuildTiles(QRhiCommandBuffer *cb, QRhiResourceUpdateBatc
             rerank();
         }
         uploadDepthTable(batch);
-        rebuildTilesPartial(batch, dpr);
+        rebuildTilesPartial(cb, batch, dpr);
     }
+    m_retiredTileBuffers.clear();
     m_stats.totalNs += total.nsecsElapsed();
 }
 
@@ -184,40 +189,6 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
         }
     }
 
-    // Tessellation.
-    QList<Renderable2D *> dirty;
-    for (const Entry &e : buildList) {
-        if (e.record->meshDirty) {
-            dirty.append(e.record);
-        }
-    }
-    QElapsedTimer tessTimer;
-    tessTimer.start();
-    if (dirty.size() < 64 || serialBuild()) {
-        for (Renderable2D *r : std::as_const(dirty)) {
-            tessellateMesh(*r);
-        }
-    } else {
-        QtConcurrent::blockingMap(dirty, [this](Renderable2D *r) { tessellateMesh(*r); });
-    }
-    const qint64 tessNs = tessTimer.nsecsElapsed();
-    m_stats.tessellated += int(dirty.size());
-    m_stats.tessNs += tessNs;
-    if (memPhases()) {
-        double strokeBytes = 0, solidBytes = 0, stencilBytes = 0;
-        for (const Renderable2D *r : std::as_const(dirty)) {
-            strokeBytes += r->stroke.vertices.size() * 28.0 + r->stroke.indices.size() * 4.0;
-            solidBytes += (r->solidFill.vertices.size() + r->solidFill.indices.size()) * 4.0;
-            stencilBytes += (r->stencilFill.vertices.size() + r->stencilFill.indices.size()) * 4.0;
-        }
-        lifecycle::mark(QStringLiteral("renderer:tiles-full after-tessellate"),
-                        QStringLiteral("tessd=%1 in %2ms | retained CPU meshes: stroke %3 MB, "
-                                       "solid %4 MB, stencil %5 MB")
-                            .arg(dirty.size())
-                            .arg(milliseconds(tessNs), megabytes(strokeBytes),
-                                 megabytes(solidBytes), megabytes(stencilBytes)));
-    }
-
     // Grouping by tile, groups in order of first appearance.
     std::vector<Renderable2D *> oversize;
     QHash<qint64, int> groupOf;
@@ -236,20 +207,98 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
         }
         groups[size_t(*it)].push_back(e.record);
     }
+    const int buildCount = int(buildList.size());
+    std::vector<Entry>().swap(buildList);
 
-    // Chunked bake and upload.
+    // Chunked tessellation, bake and upload. Each chunk's records are tessellated just before
+    // they are baked, so that the CPU meshes of a large document are never all alive at once:
+    // baking frees the opaque ones again.
+    TessellationTally tess;
+    const ChunkTally chunks = bakeTileGroups(
+        cb, batch, dpr, groups, [&](const std::vector<Renderable2D *> &records) {
+            tessellateDirty(records, tess);
+        },
+        [&](size_t group, Tile &tile) { m_tiles.insert(groupKeys[group], tile); });
+    const qint64 bakeNs = chunks.bakeNs, finishNs = chunks.finishNs;
+    qint64 peakChunkBytes = chunks.peakBytes;
+    m_stats.bakeNs += bakeNs;
+    m_stats.finishNs += finishNs;
+
+    tessellateDirty(oversize, tess);
     QElapsedTimer phase;
-    qint64 bakeNs = 0, finishNs = 0;
-    qint64 peakChunkBytes = 0;
+    phase.start();
+    TileBuild oversizeBuild;
+    for (Renderable2D *r : oversize) {
+        bakeObjectIntoBuild(*r, oversizeBuild, dpr);
+    }
+    peakChunkBytes = std::max(peakChunkBytes, buildBytes(oversizeBuild));
+    const qint64 uploadedAtOversize = m_stats.uploadedBytes;
+    finishTile(batch, oversizeBuild, m_oversizeTile, dpr);
+    oversizeBuild = TileBuild();
+    submitUploads(cb, batch, m_stats.uploadedBytes - uploadedAtOversize);
+    m_stats.oversizeNs += phase.nsecsElapsed();
+    m_stats.baked += buildCount;
+    m_stats.oversizeBaked += int(oversize.size());
+    const qint64 tessNs = tess.ns;
+    if (memPhases()) {
+        lifecycle::mark(QStringLiteral("renderer:tiles-full after-tessellate"),
+                        QStringLiteral("tessd=%1 in %2ms | retained CPU meshes: stroke %3 MB, "
+                                       "solid %4 MB, stencil %5 MB")
+                            .arg(tess.records)
+                            .arg(milliseconds(tess.ns), megabytes(tess.strokeBytes),
+                                 megabytes(tess.solidBytes), megabytes(tess.stencilBytes)));
+        lifecycle::mark(
+            QStringLiteral("renderer:tiles-full chunked bake+upload"),
+            QStringLiteral("tiles=%1 bake %2ms upload %3ms | peak live CPU build arrays %4 MB "
+                           "(chunked, freed per chunk) | uploaded GPU tile buffers + QRhi "
+                           "staging %5 MB")
+                .arg(groups.size())
+                .arg(milliseconds(bakeNs), milliseconds(finishNs), megabytes(peakChunkBytes),
+                     megabytes(double(m_stats.uploadedBytes - uploadedBefore))));
+    }
+
+    if (firstFrameTrace()) {
+        std::printf("[firstframe] full-rebuild n=%d baked=%d  tess %.2f ms  bake %.2f ms  upload "
+                    "%.2f ms  (serial=%d)\n",
+                    int(m_rank.size()), buildCount, tessNs / 1e6, bakeNs / 1e6,
+                    finishNs / 1e6, serialBuild() ? 1 : 0);
+        std::fflush(stdout);
+    }
+
+    m_fullRebuildRequested = false;
+    m_lastFullDpr = dpr;
+    ++m_generation;
+    m_dirtyTiles = deferred;
+    m_deferredTiles = !deferred.isEmpty();
+    m_stats.fullRebuild = true;
+}
+
+Scene2DRenderer::ChunkTally Scene2DRenderer::bakeTileGroups(
+    QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch, double dpr,
+    const std::vector<std::vector<Renderable2D *>> &groups,
+    const std::function<void(const std::vector<Renderable2D *> &)> &prepare,
+    const std::function<void(size_t, Tile &)> &place)
+{
+    // Chunks of tiles: the chunk size starts at 8 and then follows the bytes per tile of the
+    // chunk just done, so that the live build arrays of a chunk stay near 256 MB. Build
+    // storage is reused from chunk to chunk and the staged uploads are run after each chunk.
+    ChunkTally tally;
+    QElapsedTimer phase;
     size_t chunk = 8;
     size_t next = 0;
+    std::vector<TileBuild> builds;
+    std::vector<Renderable2D *> chunkRecords;
     while (next < groups.size()) {
         const size_t count = std::min(chunk, groups.size() - next);
-        std::vector<TileBuild> builds(count);
-        size_t records = 0;
-        for (size_t i = 0; i < count; ++i) {
-            records += groups[next + i].size();
+        if (builds.size() < count) {
+            builds.resize(count);
         }
+        chunkRecords.clear();
+        for (size_t i = 0; i < count; ++i) {
+            chunkRecords.insert(chunkRecords.end(), groups[next + i].begin(),
+                                groups[next + i].end());
+        }
+        prepare(chunkRecords);
         phase.restart();
         auto bakeGroup = [&](size_t i) {
             // Size the build once from the resident meshes: growing it record by record would
@@ -270,7 +319,7 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
                 bakeObjectIntoBuild(*r, build, dpr);
             }
         };
-        if (count < 2 || records < 1024 || serialBuild()) {
+        if (count < 2 || chunkRecords.size() < 1024 || serialBuild()) {
             for (size_t i = 0; i < count; ++i) {
                 bakeGroup(i);
             }
@@ -279,64 +328,101 @@ void Scene2DRenderer::rebuildTilesFull(QRhiCommandBuffer *cb, QRhiResourceUpdate
             std::iota(indices.begin(), indices.end(), size_t(0));
             QtConcurrent::blockingMap(indices, [&](size_t i) { bakeGroup(i); });
         }
-        bakeNs += phase.nsecsElapsed();
+        tally.bakeNs += phase.nsecsElapsed();
         phase.restart();
         qint64 chunkBytes = 0;
+        const qint64 uploadedAtChunk = m_stats.uploadedBytes;
         for (size_t i = 0; i < count; ++i) {
             chunkBytes += buildBytes(builds[i]);
             Tile tile;
             finishTile(batch, builds[i], tile, dpr);
-            builds[i] = TileBuild();
-            m_tiles.insert(groupKeys[next + i], tile);
+            recycleBuild(builds[i]);
+            place(next + i, tile);
         }
-        finishNs += phase.nsecsElapsed();
-        peakChunkBytes = std::max(peakChunkBytes, chunkBytes);
-        if (cb && m_rhi) {
-            cb->resourceUpdate(batch);
-            batch = m_rhi->nextResourceUpdateBatch();
-        }
+        submitUploads(cb, batch, m_stats.uploadedBytes - uploadedAtChunk);
+        tally.finishNs += phase.nsecsElapsed();
+        tally.peakBytes = std::max(tally.peakBytes, chunkBytes);
         next += count;
         const qint64 average = std::max<qint64>(1, chunkBytes / qint64(count));
         chunk = size_t(std::clamp<qint64>((qint64(1) << 28) / average, 1, 256));
     }
-    m_stats.bakeNs += bakeNs;
-    m_stats.finishNs += finishNs;
+    return tally;
+}
 
-    phase.restart();
-    TileBuild oversizeBuild;
-    for (Renderable2D *r : oversize) {
-        bakeObjectIntoBuild(*r, oversizeBuild, dpr);
+void Scene2DRenderer::tessellateDirty(const std::vector<Renderable2D *> &records,
+                                      TessellationTally &tally)
+{
+    std::vector<Renderable2D *> dirty;
+    for (Renderable2D *r : records) {
+        if (r->meshDirty) {
+            dirty.push_back(r);
+        }
     }
-    peakChunkBytes = std::max(peakChunkBytes, buildBytes(oversizeBuild));
-    finishTile(batch, oversizeBuild, m_oversizeTile, dpr);
-    m_stats.oversizeNs += phase.nsecsElapsed();
-    m_stats.baked += int(buildList.size());
-    m_stats.oversizeBaked += int(oversize.size());
+    if (dirty.empty()) {
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (dirty.size() < 64 || serialBuild()) {
+        for (Renderable2D *r : dirty) {
+            tessellateMesh(*r);
+        }
+    } else {
+        QtConcurrent::blockingMap(dirty, [this](Renderable2D *r) { tessellateMesh(*r); });
+    }
+    const qint64 ns = timer.nsecsElapsed();
+    m_stats.tessellated += int(dirty.size());
+    m_stats.tessNs += ns;
+    tally.records += qint64(dirty.size());
+    tally.ns += ns;
     if (memPhases()) {
-        lifecycle::mark(
-            QStringLiteral("renderer:tiles-full chunked bake+upload"),
-            QStringLiteral("tiles=%1 bake %2ms upload %3ms | peak live CPU build arrays %4 MB "
-                           "(chunked, freed per chunk) | uploaded GPU tile buffers + QRhi "
-                           "staging %5 MB")
-                .arg(groups.size())
-                .arg(milliseconds(bakeNs), milliseconds(finishNs), megabytes(peakChunkBytes),
-                     megabytes(double(m_stats.uploadedBytes - uploadedBefore))));
+        for (const Renderable2D *r : dirty) {
+            tally.strokeBytes += r->stroke.vertices.size() * 28.0 + r->stroke.indices.size() * 4.0;
+            tally.solidBytes += (r->solidFill.vertices.size() + r->solidFill.indices.size()) * 4.0;
+            tally.stencilBytes +=
+                (r->stencilFill.vertices.size() + r->stencilFill.indices.size()) * 4.0;
+        }
     }
+}
 
-    if (firstFrameTrace()) {
-        std::printf("[firstframe] full-rebuild n=%d baked=%d  tess %.2f ms  bake %.2f ms  upload "
-                    "%.2f ms  (serial=%d)\n",
-                    int(m_rank.size()), int(buildList.size()), tessNs / 1e6, bakeNs / 1e6,
-                    finishNs / 1e6, serialBuild() ? 1 : 0);
-        std::fflush(stdout);
+void Scene2DRenderer::recycleBuild(TileBuild &build)
+{
+    // Keeps the vertex and index arrays' capacity for the next tile of the rebuild; writing
+    // into memory already touched is much cheaper than faulting in fresh pages per tile.
+    build.fillVertices.clear();
+    build.fillIndices.clear();
+    build.strokeVertices.clear();
+    build.strokeIndices.clear();
+    build.pooled = {};
+    build.individual = {};
+    build.bounds = QRectF(0, 0, 0, 0);
+}
+
+void Scene2DRenderer::submitUploads(QRhiCommandBuffer *cb, QRhiResourceUpdateBatch *&batch,
+                                    qint64 bytes)
+{
+    if (!cb || !m_rhi) {
+        return;
     }
-
-    m_fullRebuildRequested = false;
-    m_lastFullDpr = dpr;
-    ++m_generation;
-    m_dirtyTiles = deferred;
-    m_deferredTiles = !deferred.isEmpty();
-    m_stats.fullRebuild = true;
+    cb->resourceUpdate(batch);
+    batch = m_rhi->nextResourceUpdateBatch();
+    if (bytes < k_stagingFlushBytes) {
+        return;
+    }
+    // The command buffer holds the staged copies until it runs, and the spent batches keep
+    // their copy buffers for reuse: run what was recorded and drop those copies, so a large
+    // rebuild never holds more than one chunk of staged geometry. Nothing of a pass is
+    // recorded yet, so the frame goes on where it was.
+    m_rhi->finish();
+    m_rhi->releaseCachedResources();
+    // Everything recorded so far has run, so the tile buffers this rebuild replaced can give
+    // their native storage back now instead of at the end of the frame: a rebuild that replaces
+    // many tiles never holds the old and the new geometry together. Their objects still go
+    // through deleteLater.
+    for (QRhiBuffer *buffer : m_retiredTileBuffers) {
+        buffer->destroy();
+    }
+    m_retiredTileBuffers.clear();
 }
 
 bool Scene2DRenderer::rebakeInPlace(Renderable2D &r, Tile &tile, QRhiResourceUpdateBatch *batch,
@@ -395,7 +481,8 @@ bool Scene2DRenderer::rebakeInPlace(Renderable2D &r, Tile &tile, QRhiResourceUpd
     return allMatched;
 }
 
-void Scene2DRenderer::rebuildTilesPartial(QRhiResourceUpdateBatch *batch, double dpr)
+void Scene2DRenderer::rebuildTilesPartial(QRhiCommandBuffer *cb,
+                                          QRhiResourceUpdateBatch *&batch, double dpr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -498,28 +585,29 @@ void Scene2DRenderer::rebuildTilesPartial(QRhiResourceUpdateBatch *batch, double
         }
         std::sort(m_partialScratch.begin(), m_partialScratch.end(),
                   [](const Renderable2D *a, const Renderable2D *b) { return a->depth > b->depth; });
-        QElapsedTimer phase;
-        phase.start();
-        QHash<qint64, TileBuild> builds;
-        TileBuild oversizeBuild;
-        for (Renderable2D *r : m_partialScratch) {
-            ensureMesh(*r);
-            if (r->tileKey == k_oversizeKey) {
-                bakeObjectIntoBuild(*r, oversizeBuild, dpr);
-                ++m_stats.oversizeBaked;
-            } else {
-                bakeObjectIntoBuild(*r, builds[r->tileKey], dpr);
+        // Each dirty tile's build takes its records in that order; tiles are baked and
+        // uploaded chunk by chunk, as in the full rebuild, so that draining many dirty tiles
+        // never holds every build and staged copy at once.
+        std::vector<Renderable2D *> oversizeRecords;
+        std::vector<qint64> groupKeys;
+        std::vector<std::vector<Renderable2D *>> groups;
+        {
+            QHash<qint64, int> groupOf;
+            for (Renderable2D *r : m_partialScratch) {
+                if (r->tileKey == k_oversizeKey) {
+                    oversizeRecords.push_back(r);
+                    continue;
+                }
+                auto it = groupOf.find(r->tileKey);
+                if (it == groupOf.end()) {
+                    it = groupOf.insert(r->tileKey, int(groups.size()));
+                    groupKeys.push_back(r->tileKey);
+                    groups.emplace_back();
+                }
+                groups[size_t(*it)].push_back(r);
             }
-            ++m_stats.baked;
         }
-        m_stats.bakeNs += phase.nsecsElapsed();
-        phase.restart();
-        for (qint64 key : std::as_const(m_dirtyTiles)) {
-            Tile fresh;
-            auto build = builds.find(key);
-            if (build != builds.end()) {
-                finishTile(batch, *build, fresh, dpr);
-            }
+        auto placeTile = [this](qint64 key, Tile &fresh) {
             const bool empty = fresh.fillIndexCount == 0 && fresh.strokeIndexCount == 0
                 && !fresh.fillVertexBuffer && !fresh.strokeVertexBuffer && fresh.pooled.isEmpty()
                 && fresh.individual.isEmpty();
@@ -534,8 +622,37 @@ void Scene2DRenderer::rebuildTilesPartial(QRhiResourceUpdateBatch *batch, double
             } else if (!empty) {
                 m_tiles.insert(key, fresh);
             }
+        };
+        const ChunkTally chunks = bakeTileGroups(
+            cb, batch, dpr, groups,
+            [this](const std::vector<Renderable2D *> &records) {
+                for (Renderable2D *r : records) {
+                    ensureMesh(*r);
+                }
+            },
+            [&](size_t group, Tile &tile) { placeTile(groupKeys[group], tile); });
+        const int bakedInTiles = int(m_partialScratch.size() - oversizeRecords.size());
+        m_stats.baked += bakedInTiles;
+        m_stats.bakeNs += chunks.bakeNs;
+        m_stats.finishNs += chunks.finishNs;
+        QElapsedTimer phase;
+        phase.start();
+        // Dirty tiles left without records are emptied.
+        const QSet<qint64> baked(groupKeys.begin(), groupKeys.end());
+        for (qint64 key : std::as_const(m_dirtyTiles)) {
+            if (!baked.contains(key)) {
+                Tile fresh;
+                placeTile(key, fresh);
+            }
         }
         m_stats.finishNs += phase.nsecsElapsed();
+        TileBuild oversizeBuild;
+        for (Renderable2D *r : oversizeRecords) {
+            ensureMesh(*r);
+            bakeObjectIntoBuild(*r, oversizeBuild, dpr);
+            ++m_stats.oversizeBaked;
+            ++m_stats.baked;
+        }
         if (m_oversizeDirty) {
             phase.restart();
             releaseTileBuffers(m_oversizeTile);
